@@ -1,0 +1,143 @@
+// The dump writer and the generic walker over dump line descriptions.
+#include "vloxmsg_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vlox {
+
+bool dump_writer::reserve(size_t extra) noexcept {
+    if (direct_)
+        return false;
+    if (cap_ - len_ >= extra)
+        return true;
+    size_t cap = cap_ * 2;
+    if (cap - len_ < extra)
+        cap = len_ + extra;
+    char *grown = buf_ == local_ ? static_cast<char *>(std::malloc(cap))
+                                 : static_cast<char *>(std::realloc(buf_, cap));
+    if (!grown) {
+        // No bigger buffer: write what is collected, then go on unbuffered.
+        flush();
+        direct_ = true;
+        return false;
+    }
+    if (buf_ == local_)
+        std::memcpy(grown, local_, len_);
+    buf_ = grown;
+    cap_ = cap;
+    return true;
+}
+
+void dump_writer::put(std::string_view s) noexcept {
+    if (reserve(s.size())) {
+        std::memcpy(buf_ + len_, s.data(), s.size());
+        len_ += s.size();
+    } else if (!s.empty()) {
+        std::fwrite(s.data(), 1, s.size(), out_);
+    }
+}
+
+void dump_writer::put_text(const char *s) noexcept {
+    put(s ? std::string_view(s) : std::string_view("(null)"));
+}
+
+void dump_writer::put_int(int64_t v) noexcept {
+    char text[24];
+    char *end = text + sizeof text;
+    char *p = end;
+    uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + mag % 10);
+        mag /= 10;
+    } while (mag);
+    if (v < 0)
+        *--p = '-';
+    put(std::string_view(p, static_cast<size_t>(end - p)));
+}
+
+void dump_writer::flush() noexcept {
+    if (len_ > 0)
+        std::fwrite(buf_, 1, len_, out_);
+    if (buf_ != local_)
+        std::free(buf_);
+    buf_ = local_;
+    cap_ = sizeof local_;
+    len_ = 0;
+}
+
+namespace {
+
+void put_tabs(dump_writer &w, unsigned tabs) {
+    static constexpr char many[] = "\t\t\t\t\t\t\t\t";
+    while (tabs > 0) {
+        unsigned n = tabs < 8 ? tabs : 8;
+        w.put(std::string_view(many, n));
+        tabs -= n;
+    }
+}
+
+} // namespace
+
+void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32_t n,
+                 unsigned tabs) noexcept {
+    for (uint32_t i = 0; i < n; i++) {
+        const dump_line &l = lines[i];
+        switch (l.kind) {
+        case line_kind::text:
+            put_tabs(w, tabs);
+            w.put(l.label);
+            w.put(" ");
+            w.put_text(field_at<char *>(rec, l.offset));
+            w.put("\n");
+            break;
+        case line_kind::integer:
+            put_tabs(w, tabs);
+            w.put(l.label);
+            w.put(" ");
+            w.put_int(field_at<int32_t>(rec, l.offset));
+            w.put("\n");
+            break;
+        case line_kind::sub:
+            write_lines(w, static_cast<const char *>(rec) + l.offset, l.lines, l.n_lines, tabs);
+            break;
+        case line_kind::array: {
+            const char *e = field_at<const char *>(rec, l.offset);
+            if (!e)
+                break;
+            int32_t count = field_at<int32_t>(rec, l.count_off);
+            for (int32_t j = 0; j < count; j++, e += l.elem_size) {
+                put_tabs(w, tabs);
+                w.put(l.label);
+                w.put_int(j);
+                w.put(l.suffix);
+                w.put("\n");
+                write_lines(w, e, l.lines, l.n_lines, tabs + l.tabs);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
+                 uint32_t n) noexcept {
+    dump_writer w(stdout);
+    switch (frame) {
+    case dump_frame::banner:
+        w.put("===== ");
+        w.put(name);
+        w.put(" =====\n");
+        break;
+    case dump_frame::dump_start:
+        w.put("========= dump start =========\n");
+        break;
+    case dump_frame::none:
+        break;
+    }
+    write_lines(w, rec, lines, n);
+    if (frame == dump_frame::banner)
+        w.put("===== end =====\n");
+}
+
+} // namespace vlox

@@ -1,0 +1,423 @@
+// Document tree builder on YAJL's event parser.
+//
+// Every node, every decoded string and the builder's own state live in one
+// per-call arena of a few large blocks, so a document costs a handful of heap
+// blocks however many values it holds, and releasing it is a walk over those
+// blocks. Strings without escapes are not copied at all: their nodes point
+// into the caller's text. Nothing here recurses, so the nesting depth is
+// bounded by memory only.
+//
+// YAJL does not check its own allocations (handle, lexer, buffers, stack) and
+// would crash on an exhausted heap. Its allocations therefore go through
+// functions of ours that keep track of every block YAJL holds; when the heap
+// is exhausted they jump back to tree_parse, which releases those blocks and
+// the arena and reports the exhaustion.
+#include "vloxmsg_internal.h"
+
+#include <yajl/yajl_parse.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+namespace vlox {
+
+namespace {
+
+struct arena_block {
+    arena_block *prev;
+    size_t size;
+};
+
+constexpr size_t align_up(size_t n) {
+    return (n + alignof(node) - 1) & ~(alignof(node) - 1);
+}
+constexpr size_t block_header = align_up(sizeof(arena_block));
+
+// An open container while the tree is built.
+struct open_entry {
+    node *container;
+    node *last; // its last child so far
+};
+
+constexpr size_t inline_stack = 32; // open containers kept without a heap block
+constexpr size_t max_yajl_blocks = 16;
+
+} // namespace
+
+// The tree and, while it is being built, the builder. Both sit at the start
+// of the first arena block, so the state that the parser's callbacks change
+// lives on the heap and survives the jump back from an exhausted heap.
+class tree {
+  public:
+    arena_block *blocks;
+    char *cur;
+    char *end;
+    size_t next_block;
+    node *root;
+
+    // Builder state, used only during tree_parse.
+    const char *json;
+    size_t json_len;
+    const char *key; // pending member key
+    uint32_t key_len;
+    bool no_memory;
+    open_entry *stack;
+    size_t depth;
+    size_t stack_cap;
+    void *yajl_blocks[max_yajl_blocks];
+    size_t n_yajl_blocks;
+    std::jmp_buf on_exhausted;
+    open_entry stack_inline[inline_stack];
+
+    void *alloc(size_t n) noexcept;
+    char *copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept;
+    int add(node *n) noexcept;
+    int open(node *n) noexcept;
+    int close() noexcept;
+    void release_builder() noexcept;
+};
+
+void *tree::alloc(size_t n) noexcept {
+    n = align_up(n);
+    if (static_cast<size_t>(end - cur) < n) {
+        size_t size = next_block;
+        if (size < n + block_header)
+            size = n + block_header;
+        auto *b = static_cast<arena_block *>(std::malloc(size));
+        if (!b) {
+            no_memory = true;
+            return nullptr;
+        }
+        b->prev = blocks;
+        b->size = size;
+        blocks = b;
+        cur = reinterpret_cast<char *>(b) + block_header;
+        end = reinterpret_cast<char *>(b) + size;
+        // Doubling keeps the number of blocks logarithmic in the document.
+        if (next_block < (size_t{1} << 26))
+            next_block *= 2;
+    }
+    void *p = cur;
+    cur += n;
+    return p;
+}
+
+// A string from the parser: kept in place when it points into the caller's
+// text (no escapes), else copied, since the parser reuses its decode buffer.
+// Decoded text is cut at its first NUL, as a C string would be.
+char *tree::copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept {
+    const char *p = reinterpret_cast<const char *>(s);
+    if (p >= json && p < json + json_len) {
+        *out_len = static_cast<uint32_t>(len);
+        return const_cast<char *>(p);
+    }
+    const void *nul = std::memchr(p, '\0', len);
+    if (nul)
+        len = static_cast<size_t>(static_cast<const char *>(nul) - p);
+    char *copy = static_cast<char *>(alloc(len + 1));
+    if (!copy)
+        return nullptr;
+    std::memcpy(copy, p, len);
+    copy[len] = '\0';
+    *out_len = static_cast<uint32_t>(len);
+    return copy;
+}
+
+int tree::add(node *n) noexcept {
+    n->next = nullptr;
+    n->key = nullptr;
+    n->key_len = 0;
+    if (depth == 0) {
+        root = n;
+        return 1;
+    }
+    open_entry &top = stack[depth - 1];
+    if (top.container->kind == node_object) {
+        n->key = key;
+        n->key_len = key_len;
+    }
+    if (top.last)
+        top.last->next = n;
+    else
+        top.container->u.first = n;
+    top.last = n;
+    top.container->len++;
+    return 1;
+}
+
+int tree::open(node *n) noexcept {
+    n->len = 0;
+    n->u.first = nullptr;
+    add(n);
+    if (depth == stack_cap) {
+        size_t cap = stack_cap * 2;
+        void *grown = stack == stack_inline ? std::malloc(cap * sizeof(open_entry))
+                                            : std::realloc(stack, cap * sizeof(open_entry));
+        if (!grown) {
+            no_memory = true;
+            return 0;
+        }
+        if (stack == stack_inline)
+            std::memcpy(grown, stack_inline, sizeof stack_inline);
+        stack = static_cast<open_entry *>(grown);
+        stack_cap = cap;
+    }
+    stack[depth++] = open_entry{n, nullptr};
+    return 1;
+}
+
+int tree::close() noexcept {
+    depth--;
+    return 1;
+}
+
+void tree::release_builder() noexcept {
+    if (stack != stack_inline)
+        std::free(stack);
+    stack = stack_inline;
+    for (size_t i = 0; i < n_yajl_blocks; i++)
+        std::free(yajl_blocks[i]);
+    n_yajl_blocks = 0;
+}
+
+namespace {
+
+tree *ctx(void *p) {
+    return static_cast<tree *>(p);
+}
+
+node *new_node(tree *t, uint8_t kind) {
+    auto *n = static_cast<node *>(t->alloc(sizeof(node)));
+    if (n)
+        n->kind = kind;
+    return n;
+}
+
+int on_null(void *p) {
+    node *n = new_node(ctx(p), node_null);
+    return n ? ctx(p)->add(n) : 0;
+}
+
+int on_boolean(void *p, int value) {
+    node *n = new_node(ctx(p), value ? node_true : node_false);
+    return n ? ctx(p)->add(n) : 0;
+}
+
+int on_number(void *p, const char *text, size_t len) {
+    node *n = new_node(ctx(p), node_number);
+    if (!n)
+        return 0;
+    n->len = 0;
+    n->u.num = number_value(text, len);
+    return ctx(p)->add(n);
+}
+
+int on_string(void *p, const unsigned char *s, size_t len) {
+    tree *t = ctx(p);
+    node *n = new_node(t, node_string);
+    if (!n)
+        return 0;
+    n->u.str = t->copy_text(s, len, &n->len);
+    return n->u.str ? t->add(n) : 0;
+}
+
+int on_start_map(void *p) {
+    node *n = new_node(ctx(p), node_object);
+    return n ? ctx(p)->open(n) : 0;
+}
+
+int on_map_key(void *p, const unsigned char *s, size_t len) {
+    tree *t = ctx(p);
+    t->key = t->copy_text(s, len, &t->key_len);
+    return t->key ? 1 : 0;
+}
+
+int on_start_array(void *p) {
+    node *n = new_node(ctx(p), node_array);
+    return n ? ctx(p)->open(n) : 0;
+}
+
+int on_end_container(void *p) {
+    return ctx(p)->close();
+}
+
+const yajl_callbacks tree_callbacks = {
+    on_null,          // yajl_null
+    on_boolean,       // yajl_boolean
+    nullptr,          // yajl_integer: numbers come as text
+    nullptr,          // yajl_double
+    on_number,        // yajl_number
+    on_string,        // yajl_string
+    on_start_map,     // yajl_start_map
+    on_map_key,       // yajl_map_key
+    on_end_container, // yajl_end_map
+    on_start_array,   // yajl_start_array
+    on_end_container, // yajl_end_array
+};
+
+// YAJL's allocations. A block that cannot be had ends the parse through the
+// jump back to tree_parse; the blocks YAJL held are released there.
+[[noreturn]] void exhausted(tree *t) {
+    std::longjmp(t->on_exhausted, 1);
+}
+
+void *yajl_block_malloc(void *p, size_t size) {
+    tree *t = ctx(p);
+    if (t->n_yajl_blocks == max_yajl_blocks)
+        exhausted(t);
+    void *b = std::malloc(size);
+    if (!b)
+        exhausted(t);
+    t->yajl_blocks[t->n_yajl_blocks++] = b;
+    return b;
+}
+
+void *yajl_block_realloc(void *p, void *old, size_t size) {
+    tree *t = ctx(p);
+    if (!old)
+        return yajl_block_malloc(p, size);
+    void *b = std::realloc(old, size != 0 ? size : 1);
+    if (!b)
+        exhausted(t); // `old` is still tracked and released
+    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
+        if (t->yajl_blocks[i] == old) {
+            t->yajl_blocks[i] = b;
+            break;
+        }
+    }
+    return b;
+}
+
+void yajl_block_free(void *p, void *b) {
+    tree *t = ctx(p);
+    if (!b)
+        return;
+    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
+        if (t->yajl_blocks[i] == b) {
+            t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
+            break;
+        }
+    }
+    std::free(b);
+}
+
+// Size of the first arena block: the tree of a typical message needs a few
+// times its text; later blocks double.
+size_t first_block_size(size_t json_len) {
+    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len * 2;
+    return size < (size_t{1} << 26) ? size : (size_t{1} << 26);
+}
+
+} // namespace
+
+tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
+                       tree **out) noexcept {
+    if (err_size > 0)
+        std::memset(err, 0, err_size);
+
+    size_t first = first_block_size(len);
+    auto *b = static_cast<arena_block *>(std::malloc(first));
+    if (!b)
+        return tree_status::no_memory;
+    b->prev = nullptr;
+    b->size = first;
+    tree *t = reinterpret_cast<tree *>(reinterpret_cast<char *>(b) + block_header);
+    t->blocks = b;
+    t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
+    t->end = reinterpret_cast<char *>(b) + first;
+    t->next_block = first * 2;
+    t->root = nullptr;
+    t->json = json;
+    t->json_len = len;
+    t->key = nullptr;
+    t->key_len = 0;
+    t->no_memory = false;
+    t->stack = t->stack_inline;
+    t->depth = 0;
+    t->stack_cap = inline_stack;
+    t->n_yajl_blocks = 0;
+
+    // Only heap state (inside *t) is read after a jump back here.
+    if (setjmp(t->on_exhausted) != 0) {
+        t->release_builder();
+        tree_free(t);
+        return tree_status::no_memory;
+    }
+
+    yajl_alloc_funcs funcs = {yajl_block_malloc, yajl_block_realloc, yajl_block_free, t};
+    yajl_handle h = yajl_alloc(&tree_callbacks, &funcs, t);
+    yajl_config(h, yajl_allow_comments, 1);
+    yajl_config(h, yajl_dont_validate_strings, 1);
+    yajl_status st = yajl_parse(h, reinterpret_cast<const unsigned char *>(json), len);
+    if (st == yajl_status_ok)
+        st = yajl_complete_parse(h);
+
+    tree_status result = tree_status::ok;
+    if (st == yajl_status_client_canceled || t->no_memory) {
+        result = tree_status::no_memory;
+    } else if (st != yajl_status_ok) {
+        result = tree_status::syntax;
+        unsigned char *text =
+            yajl_get_error(h, 1, reinterpret_cast<const unsigned char *>(json), len);
+        if (text && err_size > 0)
+            std::snprintf(err, err_size, "%s", reinterpret_cast<const char *>(text));
+        yajl_free_error(h, text);
+    }
+    yajl_free(h);
+    t->release_builder();
+
+    if (result != tree_status::ok) {
+        tree_free(t);
+        return result;
+    }
+    *out = t;
+    return tree_status::ok;
+}
+
+const node *tree_root(const tree *t) noexcept {
+    return t->root;
+}
+
+void tree_free(tree *t) noexcept {
+    if (!t)
+        return;
+    arena_block *b = t->blocks;
+    while (b) {
+        arena_block *prev = b->prev;
+        std::free(b);
+        b = prev;
+    }
+}
+
+int64_t number_value(const char *s, size_t n) noexcept {
+    size_t i = 0;
+    bool negative = false;
+    if (i < n && s[i] == '-') {
+        negative = true;
+        i++;
+    }
+    if (i < n && s[i] == '+')
+        i++;
+    const int64_t saturated = negative ? INT64_MIN : INT64_MAX;
+    int64_t v = 0;
+    for (; i < n; i++) {
+        unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+        if (d > 9 || v > (INT64_MAX - static_cast<int64_t>(d)) / 10)
+            return saturated;
+        v = v * 10 + static_cast<int64_t>(d);
+    }
+    return negative ? -v : v;
+}
+
+const node *tree_get(const node *obj, std::string_view key, node_kind kind) noexcept {
+    if (!obj || obj->kind != node_object)
+        return nullptr;
+    for (const node *m = obj->u.first; m; m = m->next) {
+        if (m->key_len == key.size() && std::memcmp(m->key, key.data(), key.size()) == 0)
+            return m->kind == kind ? m : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace vlox

@@ -1,0 +1,402 @@
+// Internal interface of libvloxmsg: the document tree, the field extraction
+// helpers, the record descriptions with their generic walkers, the dump
+// writer and the dispatch table. Nothing here is exported.
+#ifndef VLOXMSG_INTERNAL_H
+#define VLOXMSG_INTERNAL_H
+
+#include "vloxmsg.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <type_traits>
+
+// ---------------------------------------------------------------------------
+// Document tree
+// ---------------------------------------------------------------------------
+
+namespace vlox {
+
+// Node kinds, numbered as YAJL numbers its own tree nodes.
+enum node_kind : uint8_t {
+    node_string = 1,
+    node_number = 2,
+    node_object = 3,
+    node_array = 4,
+    node_true = 5,
+    node_false = 6,
+    node_null = 7,
+};
+
+// One value of the document. All nodes of a document live in one arena and
+// are released together. A container's children form a singly linked list in
+// document order; an object's children carry their member key. Texts are not
+// NUL-terminated: they point either into the caller's JSON text (when the
+// string had no escapes) or into the arena, and are cut at the first NUL.
+struct node {
+    node *next;      // next child of the same container
+    const char *key; // member key when the parent is an object
+    uint32_t key_len;
+    uint32_t len; // string length, or number of children of a container
+    uint8_t kind;
+    union {
+        const char *str; // node_string
+        int64_t num;     // node_number: its 64-bit integer value
+        node *first;     // node_object, node_array: first child
+    } u;
+};
+
+class tree;
+
+// Outcome of a tree parse.
+enum class tree_status { ok, syntax, no_memory };
+
+// Parses `len` bytes of JSON text into a tree, with comments allowed and
+// string validation off. On `syntax` the verbose error text of the parser is
+// written to `err` (cut to err_size - 1 bytes, always terminated); `err` is
+// cleared first in every case. On success `*out` owns the tree; release it
+// with tree_free. Nothing stays allocated after a failure.
+[[nodiscard]] tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
+                                     tree **out) noexcept;
+const node *tree_root(const tree *t) noexcept;
+void tree_free(tree *t) noexcept;
+
+// The 64-bit integer value of a JSON number text: an optional '-', an optional
+// '+', then decimal digits; any other character or an overflow of the signed
+// 64-bit range saturates to INT64_MAX, or INT64_MIN for a negative text.
+int64_t number_value(const char *text, size_t len) noexcept;
+
+// Looks `key` up in an object node: the first member with that key, if its
+// value has the wanted kind. Null for a null node, a node that is not an
+// object, a missing key or a value of another kind.
+const node *tree_get(const node *obj, std::string_view key, node_kind kind) noexcept;
+
+} // namespace vlox
+
+// ---------------------------------------------------------------------------
+// Field extraction helpers
+// ---------------------------------------------------------------------------
+
+// Zero-filled heap block of `size` bytes; null on exhaustion or a negative
+// size. A size of 0 gives a distinct non-null block.
+void *__zalloc(int32_t size) noexcept;
+// Releases a block from __zalloc or malloc; null is a no-op.
+void vlox_free(void *p) noexcept;
+// Stores an owned copy of the NUL-terminated `src` into *field; a null source
+// leaves the field as it is; on exhaustion prints a report and stores null.
+void my_strcpy(char **field, const char *src) noexcept;
+// Text field: an owned copy of the string member `key`, or null when absent.
+void yajl_tree_get_string_and_copy(const vlox::node *obj, std::string_view key,
+                                   char **field) noexcept;
+// Number text field: owned decimal text of the number member's 64-bit value,
+// "0" when absent.
+void yajl_tree_get_uint_and_copy(const vlox::node *obj, std::string_view key,
+                                 char **field) noexcept;
+// Integer field: the low 32 bits of the number member's value, 0 when absent.
+void yajl_tree_get_int(const vlox::node *obj, std::string_view key, int32_t *field) noexcept;
+
+namespace vlox {
+
+// Owned copy of a tree string (the element itself of an array of strings).
+void copy_node_text(char **field, const node *str) noexcept;
+
+// ---------------------------------------------------------------------------
+// Record descriptions
+// ---------------------------------------------------------------------------
+
+enum class field_kind : uint8_t {
+    text,        // char *, from a string member
+    number_text, // char *, decimal text of a number member
+    integer,     // int32_t, from a number member
+    self_text,   // char *, the element itself when it is a string
+    record,      // an embedded record, from an object member
+    array,       // int32_t count + pointer to a block of element records
+};
+
+struct record_desc;
+
+// One field of a record: how it is read and released.
+struct field_desc {
+    std::string_view key; // JSON key
+    field_kind kind;
+    bool manual;            // filled by the message's own code, released generically
+    uint32_t offset;        // the field (the pointer, for arrays)
+    uint32_t count_off;     // arrays: the count field
+    const record_desc *sub; // arrays and embedded records: the element record
+};
+
+// A record: its size and its fields, in the order in which they are read.
+struct record_desc {
+    uint32_t size;
+    const field_desc *fields;
+    uint32_t n_fields;
+};
+
+// Description of the C record T, written once beside the family's code.
+template <class T>
+struct desc_of;
+
+template <class T, size_t N>
+constexpr record_desc make_record(const field_desc (&f)[N]) {
+    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N)};
+}
+
+template <class T>
+constexpr field_desc text_field(std::string_view key, size_t off, char *T::*) {
+    return field_desc{key, field_kind::text, false, static_cast<uint32_t>(off), 0, nullptr};
+}
+template <class T>
+constexpr field_desc number_text_field(std::string_view key, size_t off, char *T::*) {
+    return field_desc{key, field_kind::number_text, false, static_cast<uint32_t>(off), 0, nullptr};
+}
+template <class T>
+constexpr field_desc integer_field(std::string_view key, size_t off, int32_t T::*) {
+    return field_desc{key, field_kind::integer, false, static_cast<uint32_t>(off), 0, nullptr};
+}
+template <class T>
+constexpr field_desc self_text_field(size_t off, char *T::*) {
+    return field_desc{{}, field_kind::self_text, false, static_cast<uint32_t>(off), 0, nullptr};
+}
+template <class T, class R>
+constexpr field_desc record_field(std::string_view key, size_t off, R T::*) {
+    static_assert(std::is_class_v<R>, "an embedded record must be a struct member");
+    return field_desc{key, field_kind::record, false, static_cast<uint32_t>(off),
+                      0,   &desc_of<R>::value};
+}
+template <class T, class E>
+constexpr field_desc array_field(std::string_view key, size_t count_off, size_t off, int32_t T::*,
+                                 E *T::*, bool manual = false) {
+    return field_desc{key,
+                      field_kind::array,
+                      manual,
+                      static_cast<uint32_t>(off),
+                      static_cast<uint32_t>(count_off),
+                      &desc_of<E>::value};
+}
+
+// Entry builders: the member is named once, its key defaults to its name.
+#define VLOX_TEXT(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_TEXT_KEY(T, m, key) ::vlox::text_field<T>(key, offsetof(T, m), &T::m)
+#define VLOX_NUMBER_TEXT(T, m) ::vlox::number_text_field<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_INT(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_SELF_TEXT(T, m) ::vlox::self_text_field<T>(offsetof(T, m), &T::m)
+#define VLOX_RECORD(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_ARRAY(T, count, m)                                                                    \
+    ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m)
+// An array that the message's own code fills (its rule is not the common one).
+#define VLOX_ARRAY_MANUAL(T, count, m)                                                             \
+    ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true)
+
+// Result of the generic walkers; the message entry points turn it into their
+// own printed report and result code.
+enum class [[nodiscard]] fill_status{ok, no_memory};
+
+// Allocates a zero-filled block of `count` records of `size` bytes. Null on
+// exhaustion, and also when the block size does not fit a 32-bit size.
+void *alloc_block(uint32_t count, uint32_t size) noexcept;
+
+// Fills the record at `rec` from the object node `obj` (any node: a node that
+// is not an object gives every field its absent value). Nested arrays that
+// are present and not empty get a block of their length; missing or empty
+// ones stay count 0 and null. An embedded record whose object is missing
+// stays zero-filled. Stops at the first block that cannot be allocated.
+fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept;
+
+// Fills the element records of an allocated block from the array node, in
+// order; `count` is the block's length.
+fill_status fill_elements(const node *arr, void *block, uint32_t count,
+                          const record_desc &elem) noexcept;
+
+// Reads the array member `key` of `obj` into the record array at
+// (count, block) by the nested-array rule of fill_record.
+fill_status fill_array(const node *obj, std::string_view key, int32_t *count, void **block,
+                       const record_desc &elem) noexcept;
+
+template <class E>
+inline fill_status fill_array(const node *obj, std::string_view key, int32_t *count,
+                              E **block) noexcept {
+    return fill_array(obj, key, count, reinterpret_cast<void **>(block), desc_of<E>::value);
+}
+
+// Fills a record array from the array node `arr`, always allocating its block
+// (a block of no elements for an empty array), the count stored first.
+template <class E>
+inline fill_status fill_block(const node *arr, int32_t *count, E **block) noexcept {
+    *count = static_cast<int32_t>(arr->len);
+    void *b = alloc_block(arr->len, sizeof(E));
+    if (!b)
+        return fill_status::no_memory;
+    *block = static_cast<E *>(b);
+    return fill_elements(arr, b, arr->len, desc_of<E>::value);
+}
+
+// Releases everything the record owns, innermost first; safe on a record
+// that a failed parse left half filled. Does not free `rec` itself.
+void free_record(void *rec, const record_desc &d) noexcept;
+
+// Typed accessor for a field at a byte offset of a record.
+template <class F>
+inline F &field_at(void *rec, uint32_t off) noexcept {
+    return *reinterpret_cast<F *>(static_cast<char *>(rec) + off);
+}
+template <class F>
+inline const F &field_at(const void *rec, uint32_t off) noexcept {
+    return *reinterpret_cast<const F *>(static_cast<const char *>(rec) + off);
+}
+
+// ---------------------------------------------------------------------------
+// Dumps
+// ---------------------------------------------------------------------------
+
+// Collects a dump in memory and writes it to standard output with one call,
+// so that dumps of concurrent calls never interleave. When the buffer cannot
+// grow, what it holds is written and the rest goes out piece by piece: a dump
+// never loses a line.
+class dump_writer {
+  public:
+    explicit dump_writer(FILE *out) noexcept : out_(out) {}
+    dump_writer(const dump_writer &) = delete;
+    dump_writer &operator=(const dump_writer &) = delete;
+    ~dump_writer() { flush(); }
+
+    void put(std::string_view s) noexcept;
+    void put_text(const char *s) noexcept; // null prints as (null)
+    void put_int(int64_t v) noexcept;
+    void flush() noexcept;
+
+  private:
+    bool reserve(size_t extra) noexcept;
+    FILE *out_;
+    char *buf_ = local_;
+    size_t len_ = 0;
+    size_t cap_ = sizeof local_;
+    bool direct_ = false;
+    char local_[2048];
+};
+
+enum class line_kind : uint8_t {
+    text,    // "label value" with a text (null prints as (null))
+    integer, // "label value" with an int32_t
+    sub,     // the lines of an embedded record
+    array,   // one index line and the element's lines per element
+};
+
+struct dump_line {
+    line_kind kind;
+    std::string_view label;  // text, integer: the label; array: index line head
+    std::string_view suffix; // array: index line tail after the number
+    uint8_t tabs;            // array: extra tabs before every element line
+    uint32_t offset;         // field, embedded record or array pointer
+    uint32_t count_off;      // array: count field
+    uint32_t elem_size;      // array: size of one element record
+    const dump_line *lines;  // sub, array: the lines of the record
+    uint32_t n_lines;
+};
+
+template <class T>
+constexpr dump_line text_line(std::string_view label, size_t off, char *T::*) {
+    return dump_line{line_kind::text, label, {}, 0, static_cast<uint32_t>(off), 0, 0, nullptr, 0};
+}
+template <class T>
+constexpr dump_line integer_line(std::string_view label, size_t off, int32_t T::*) {
+    return dump_line{
+        line_kind::integer, label, {}, 0, static_cast<uint32_t>(off), 0, 0, nullptr, 0};
+}
+template <size_t N>
+constexpr dump_line sub_lines(size_t off, const dump_line (&lines)[N]) {
+    return dump_line{line_kind::sub,          {}, {}, 0, static_cast<uint32_t>(off), 0, 0, lines,
+                     static_cast<uint32_t>(N)};
+}
+template <class T, class E, size_t N>
+constexpr dump_line array_lines(std::string_view head, std::string_view tail, uint8_t tabs,
+                                size_t count_off, size_t off, int32_t T::*, E *T::*,
+                                const dump_line (&lines)[N]) {
+    return dump_line{line_kind::array,
+                     head,
+                     tail,
+                     tabs,
+                     static_cast<uint32_t>(off),
+                     static_cast<uint32_t>(count_off),
+                     static_cast<uint32_t>(sizeof(E)),
+                     lines,
+                     static_cast<uint32_t>(N)};
+}
+
+// Dump line builders: a "label value" line whose label is the member's name,
+// or a label of its own.
+#define VLOX_LINE_TEXT(T, m) ::vlox::text_line<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_LINE_TEXT_AS(T, m, label) ::vlox::text_line<T>(label, offsetof(T, m), &T::m)
+#define VLOX_LINE_INT(T, m) ::vlox::integer_line<T>(#m, offsetof(T, m), &T::m)
+#define VLOX_LINE_INT_AS(T, m, label) ::vlox::integer_line<T>(label, offsetof(T, m), &T::m)
+#define VLOX_LINE_SUB(T, m, lines) ::vlox::sub_lines(offsetof(T, m), lines)
+// Per element: head, the 0-based index, tail, a newline; then the element's
+// lines, indented by `tabs` more tabs than the index line. Elements are
+// walked only when the block pointer is not null.
+#define VLOX_LINE_ARRAY(T, count, m, head, tail, tabs, lines)                                      \
+    ::vlox::array_lines<T>(head, tail, tabs, offsetof(T, count), offsetof(T, m), &T::count, &T::m, \
+                           lines)
+
+// Frame lines of a dump.
+enum class dump_frame {
+    banner,     // "===== NAME =====" ... "===== end ====="
+    dump_start, // "========= dump start =========" and no closing line
+    none,
+};
+
+// Writes the lines of a record to the writer.
+void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32_t n,
+                 unsigned tabs = 0) noexcept;
+
+template <size_t N>
+inline void write_lines(dump_writer &w, const void *rec, const dump_line (&lines)[N]) noexcept {
+    write_lines(w, rec, lines, static_cast<uint32_t>(N));
+}
+
+// A whole dump to standard output: the frame's opening line (the banner
+// carries `name`), the lines, the frame's closing line, in one write.
+void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
+                 uint32_t n) noexcept;
+
+template <size_t N>
+inline void dump_record(const char *name, dump_frame frame, const void *rec,
+                        const dump_line (&lines)[N]) noexcept {
+    dump_record(name, frame, rec, lines, static_cast<uint32_t>(N));
+}
+
+} // namespace vlox
+
+// ---------------------------------------------------------------------------
+// Dispatch table
+// ---------------------------------------------------------------------------
+
+typedef int32_t (*vlox_parse_fn)(const vlox::node *root, vlox_json_msg *msg);
+typedef void (*vlox_free_fn)(vlox_json_msg *msg);
+typedef void (*vlox_dump_fn)(vlox_json_msg *msg);
+
+// One row of the dispatch table. `name` (the payload record's name) and
+// `family` serve the command-line tool, the tests and the fuzzer.
+struct vlox_callback {
+    int32_t type;
+    vlox_parse_fn parse;
+    vlox_free_fn free;
+    vlox_dump_fn dump;
+    const char *name;
+    const char *family;
+};
+
+extern const vlox_callback callbacks[];
+extern const int32_t callback_cnt;
+
+int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept;
+int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept;
+
+// Vehicle service messages.
+int32_t parse_weather_city(const vlox::node *root, vlox_json_msg *msg);
+void free_weather_city(vlox_json_msg *msg);
+void dump_weather_city(vlox_json_msg *msg);
+int32_t parse_weather_info(const vlox::node *root, vlox_json_msg *msg);
+void free_weather_info(vlox_json_msg *msg);
+void dump_weather_info(vlox_json_msg *msg);
+
+#endif
