@@ -1,0 +1,248 @@
+// Allocation-failure harness.
+//
+// This program replaces the process's malloc family, so it sees every
+// allocation: the library's, YAJL's and the C and C++ runtimes'. For every
+// input it runs the full call (parse, dump, delete) once per N, failing the
+// Nth allocation of the call (and, in a second pass, the Nth and every later
+// one), until a call completes without reaching N. Each call must end with a
+// result in {0, -1, -2, -3}, leave the out-pointer untouched on failure, and
+// leave exactly as many live heap blocks as before it.
+//
+//   alloc_fail FILE_OR_DIR...   inputs named TYPE_anything.json
+#include "vloxmsg.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void *__libc_memalign(size_t, size_t);
+void __libc_free(void *);
+}
+
+namespace {
+
+long live_blocks = 0;    // blocks allocated and not yet freed, process-wide
+bool counting = false;   // count and fail allocations of the call under test
+long calls = 0;          // allocations of the call so far
+long fail_at = 0;        // 1-based allocation to fail; 0: none
+bool fail_later = false; // fail every allocation from fail_at on
+
+bool should_fail() {
+    if (!counting)
+        return false;
+    ++calls;
+    return fail_at > 0 && (calls == fail_at || (fail_later && calls > fail_at));
+}
+
+} // namespace
+
+extern "C" {
+
+void *malloc(size_t n) {
+    if (should_fail()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void *p = __libc_malloc(n);
+    if (p)
+        ++live_blocks;
+    return p;
+}
+
+void *calloc(size_t n, size_t size) {
+    if (should_fail()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void *p = __libc_calloc(n, size);
+    if (p)
+        ++live_blocks;
+    return p;
+}
+
+void free(void *p) {
+    if (p) {
+        --live_blocks;
+        __libc_free(p);
+    }
+}
+
+void *realloc(void *p, size_t n) {
+    if (!p)
+        return malloc(n);
+    if (n == 0) {
+        free(p);
+        return nullptr;
+    }
+    if (should_fail()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return __libc_realloc(p, n);
+}
+
+void *memalign(size_t align, size_t n) {
+    if (should_fail()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    void *p = __libc_memalign(align, n);
+    if (p)
+        ++live_blocks;
+    return p;
+}
+
+void *aligned_alloc(size_t align, size_t n) {
+    return memalign(align, n);
+}
+
+int posix_memalign(void **out, size_t align, size_t n) {
+    void *p = memalign(align, n);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void *valloc(size_t n) {
+    return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n);
+}
+
+void *pvalloc(size_t n) {
+    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return memalign(page, (n + page - 1) / page * page);
+}
+
+} // extern "C"
+
+namespace {
+
+struct input {
+    std::string path;
+    int type;
+    std::string text;
+};
+
+int failures = 0;
+
+void report(const input &in, long n, bool later, const char *what, long value) {
+    ++failures;
+    std::fprintf(stderr, "FAIL %s: allocation %ld%s: %s (%ld)\n", in.path.c_str(), n,
+                 later ? " and later" : "", what, value);
+}
+
+// One call with allocation n failing; true when the call got past n
+// allocations (so a larger n is worth trying).
+bool run_one(const input &in, long n, bool later) {
+    vlox_json_msg *const untouched = reinterpret_cast<vlox_json_msg *>(&failures);
+    vlox_json_msg *msg = untouched;
+    long live_before = live_blocks;
+
+    calls = 0;
+    fail_at = n;
+    fail_later = later;
+    counting = true;
+    int32_t rc = vlox_parse_json_msg(in.text.c_str(), &msg, in.type);
+    if (rc == 0)
+        vlox_delete_json_msg(msg);
+    counting = false;
+    long reached = calls;
+
+    if (rc != 0 && rc != -1 && rc != -2 && rc != -3)
+        report(in, n, later, "result outside {0,-1,-2,-3}", rc);
+    if (rc != 0 && msg != untouched)
+        report(in, n, later, "out-pointer changed on failure", rc);
+    if (rc == 0 && msg == untouched)
+        report(in, n, later, "no envelope on success", rc);
+    if (live_blocks != live_before)
+        report(in, n, later, "live heap blocks changed by", live_blocks - live_before);
+    return reached >= n;
+}
+
+bool load(const std::string &path, std::vector<input> *out) {
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string text;
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, got);
+    std::fclose(f);
+    std::string base = path.substr(path.find_last_of('/') + 1);
+    out->push_back({path, std::atoi(base.c_str()), text});
+    return true;
+}
+
+void collect(const std::string &arg, std::vector<input> *out) {
+    DIR *d = opendir(arg.c_str());
+    if (!d) {
+        if (!load(arg, out))
+            std::fprintf(stderr, "cannot read %s\n", arg.c_str()), ++failures;
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
+            names.push_back(arg + "/" + name);
+    }
+    closedir(d);
+    for (const std::string &name : names)
+        load(name, out);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::vector<input> inputs;
+    for (int i = 1; i < argc; i++)
+        collect(argv[i], &inputs);
+    if (inputs.empty()) {
+        std::fprintf(stderr, "usage: alloc_fail FILE_OR_DIR...\n");
+        return 2;
+    }
+
+    // The library prints dumps and failure lines: send them to /dev/null,
+    // after stdout's own buffer exists, so the runtime allocates nothing of
+    // its own during the calls.
+    std::printf("alloc_fail: %zu inputs\n", inputs.size());
+    std::fflush(stdout);
+    int saved = dup(1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
+
+    long total_calls = 0;
+    size_t failed_inputs = 0;
+    for (const input &in : inputs) {
+        int failures_before = failures;
+        for (bool later : {false, true}) {
+            long n = 1;
+            while (run_one(in, n, later))
+                ++n;
+            total_calls += n;
+        }
+        if (failures != failures_before)
+            ++failed_inputs;
+    }
+
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(devnull);
+    close(saved);
+    std::printf("alloc_fail: %ld calls over %zu inputs\n", total_calls, inputs.size());
+    std::printf("%zu passed, %zu failed\n", inputs.size() - failed_inputs, failed_inputs);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,312 @@
+// The frame's entry points, the document tree and the field helpers.
+#include "support.h"
+#include "vloxmsg_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Parses `json` into a tree for the helper tests; frees it on destruction.
+// The tree points into the text, so the text is kept alongside.
+struct parsed {
+    std::string text;
+    vlox::tree *t = nullptr;
+    explicit parsed(std::string json) : text(std::move(json)) {
+        char err[1024];
+        EXPECT_EQ(vlox::tree_parse(text.data(), text.size(), err, sizeof err, &t),
+                  vlox::tree_status::ok)
+            << err;
+    }
+    ~parsed() { vlox::tree_free(t); }
+    const vlox::node *root() const { return vlox::tree_root(t); }
+};
+
+vlox_json_msg *const sentinel = reinterpret_cast<vlox_json_msg *>(0x1234);
+
+TEST(Frame, InvalidParams) {
+    for (int type : {6001, 0, -5}) {
+        vlox_json_msg *msg = sentinel;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(vlox_parse_json_msg(nullptr, &msg, type), -4);
+        EXPECT_EQ(vlox_parse_json_msg("{}", nullptr, type), -4);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "[vlox_parse_json_msg] BUG, invalid params\n"
+                  "[vlox_parse_json_msg] BUG, invalid params\n");
+        EXPECT_EQ(msg, sentinel);
+    }
+}
+
+TEST(Frame, UnknownTypePrintsNothing) {
+    for (int type : {0, 31, 4005, -1, 6003}) {
+        vlox_json_msg *msg = sentinel;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(vlox_parse_json_msg("{\"Result\":[]}", &msg, type), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(msg, sentinel);
+    }
+}
+
+TEST(Frame, InvalidJsonGivesParseErrorEvenForUnknownType) {
+    const char *texts[] = {
+        "",
+        " \n\t ",
+        "/* only a comment */",
+        "// line comment\n",
+        "{\"Result\":[",
+        "{} {}",
+        "{\"a\":1,}",
+        "[1,2,]",
+        "{'a':1}",
+        "/* open",
+        "nul",
+        "{\"a\"}",
+        "\"\\x\"",
+    };
+    for (const char *text : texts) {
+        for (int type : {6001, 31}) {
+            vlox_json_msg *msg = sentinel;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(vlox_parse_json_msg(text, &msg, type), -3) << text;
+            std::string out = testing::internal::GetCapturedStdout();
+            // Two blanks between the colon and the parser's verbose error.
+            EXPECT_TRUE(
+                out.rfind("[vlox_parse_json_msg] yajl parse error:  parse error: ", 0) == 0 ||
+                out.rfind("[vlox_parse_json_msg] yajl parse error:  lexical error: ", 0) == 0)
+                << out;
+            EXPECT_NE(out.find("(right here) ------^\n\n"), std::string::npos) << out;
+            EXPECT_EQ(msg, sentinel);
+        }
+    }
+}
+
+TEST(Frame, ErrorBufferIsClearedAndTerminated) {
+    char err[16];
+    memset(err, 'z', sizeof err);
+    vlox::tree *t = nullptr;
+    ASSERT_EQ(vlox::tree_parse("[1]", 3, err, sizeof err, &t), vlox::tree_status::ok);
+    EXPECT_EQ(err[0], '\0');
+    vlox::tree_free(t);
+    // A buffer smaller than the verbose error text gets its start, terminated.
+    memset(err, 'z', sizeof err);
+    ASSERT_EQ(vlox::tree_parse("[1,", 3, err, sizeof err, &t), vlox::tree_status::syntax);
+    EXPECT_STREQ(err, "parse error: pr");
+}
+
+TEST(Frame, CommentsAndInvalidUtf8Parse) {
+    const std::string text = "/* block */ {\"sumnumber\": \"\xff\xfe bad\", // line\n"
+                             "\"result\": [] /* trailing */ }\n// end";
+    vlox_json_msg *msg = nullptr;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(vlox_parse_json_msg(text.c_str(), &msg, 6002), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "===== dump_weather_info =====\n"
+                   "sumnumber \xff\xfe bad\n"
+                   "===== end =====\n");
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(msg->msg_type, 6002);
+    EXPECT_STREQ(msg->payload.weather_info.sumnumber, "\xff\xfe bad");
+    EXPECT_EQ(vlox_delete_json_msg(msg), 0);
+}
+
+TEST(Frame, TextEndsAtFirstNul) {
+    const char text[] = "{\"Result\":[]}\0 garbage";
+    vlox_json_msg *msg = nullptr;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(vlox_parse_json_msg(text, &msg, 6001), 0);
+    testing::internal::GetCapturedStdout();
+    vlox_delete_json_msg(msg);
+}
+
+TEST(Frame, DeleteNull) {
+    EXPECT_EQ(vlox_delete_json_msg(nullptr), 0);
+}
+
+TEST(Frame, DispatchTableRowsAreUnique) {
+    ASSERT_GT(callback_cnt, 0);
+    for (int32_t i = 0; i < callback_cnt; i++) {
+        EXPECT_NE(callbacks[i].parse, nullptr);
+        EXPECT_NE(callbacks[i].free, nullptr);
+        EXPECT_NE(callbacks[i].dump, nullptr);
+        for (int32_t j = i + 1; j < callback_cnt; j++)
+            EXPECT_NE(callbacks[i].type, callbacks[j].type) << callbacks[i].name;
+    }
+}
+
+TEST(Tree, NumberValue) {
+    struct {
+        const char *text;
+        int64_t value;
+    } cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"42", 42},
+        {"-42", -42},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775807", -INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", INT64_MIN},
+        {"99999999999999999999999", INT64_MAX},
+        {"1.5", INT64_MAX},
+        {"2e3", INT64_MAX},
+        {"1E2", INT64_MAX},
+        {"-1.5", INT64_MIN},
+        {"-0.5", INT64_MIN},
+        {"+7", 7},
+        {"-+7", -7},
+        {"4294967297", 4294967297},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vlox::number_value(c.text, strlen(c.text)), c.value) << c.text;
+}
+
+TEST(Tree, DeepNestingIsNotACrash) {
+    const size_t depth = 1000000;
+    std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    std::string objects;
+    for (size_t i = 0; i < depth; i++)
+        objects += "{\"a\":";
+    objects += "1" + std::string(depth, '}');
+    for (const std::string *text : {&arrays, &objects}) {
+        vlox_json_msg *msg = sentinel;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(vlox_parse_json_msg(text->c_str(), &msg, 6001), -3);
+        EXPECT_EQ(vtest::normalize_lines(testing::internal::GetCapturedStdout()),
+                  "[parse_weather_city][N], data parse failed\n");
+        EXPECT_EQ(msg, sentinel);
+    }
+    // Unbalanced: deep and unterminated.
+    std::string open(depth, '[');
+    vlox_json_msg *msg = sentinel;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(vlox_parse_json_msg(open.c_str(), &msg, 6001), -3);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(Helpers, AbsentValues) {
+    // Missing, null, object, array and other-kind members all read as absent.
+    parsed p(R"({"s":"x","n":7,"nul":null,"obj":{},"arr":[],"t":true,"digits":"12"})");
+    for (const char *key : {"missing", "nul", "obj", "arr", "t", "n"}) {
+        char *text = reinterpret_cast<char *>(1);
+        yajl_tree_get_string_and_copy(p.root(), key, &text);
+        EXPECT_EQ(text, nullptr) << key;
+    }
+    for (const char *key : {"missing", "nul", "obj", "arr", "t", "s", "digits"}) {
+        int32_t i = 99;
+        yajl_tree_get_int(p.root(), key, &i);
+        EXPECT_EQ(i, 0) << key;
+        char *num = nullptr;
+        yajl_tree_get_uint_and_copy(p.root(), key, &num);
+        EXPECT_STREQ(num, "0") << key;
+        vlox_free(num);
+    }
+    // Not an object: every key is absent.
+    parsed arr(R"([{"s":"x"}])");
+    char *text = reinterpret_cast<char *>(1);
+    yajl_tree_get_string_and_copy(arr.root(), "s", &text);
+    EXPECT_EQ(text, nullptr);
+    yajl_tree_get_string_and_copy(nullptr, "s", &text);
+    EXPECT_EQ(text, nullptr);
+}
+
+TEST(Helpers, NumberKinds) {
+    parsed p(R"({"a":1.5,"b":-1.5,"c":4294967297,"d":2147483648,"e":12345678901,
+                 "f":-0.5,"g":2e3,"h":-12,"i":9223372036854775807})");
+    struct {
+        const char *key;
+        int32_t integer;
+        const char *text;
+    } cases[] = {
+        {"a", -1, "9223372036854775807"}, {"b", 0, "-9223372036854775808"},
+        {"c", 1, "4294967297"},           {"d", INT32_MIN, "2147483648"},
+        {"e", -539222987, "12345678901"}, {"f", 0, "-9223372036854775808"},
+        {"g", -1, "9223372036854775807"}, {"h", -12, "-12"},
+        {"i", -1, "9223372036854775807"},
+    };
+    for (const auto &c : cases) {
+        int32_t i = 0;
+        yajl_tree_get_int(p.root(), c.key, &i);
+        EXPECT_EQ(i, c.integer) << c.key;
+        char *num = nullptr;
+        yajl_tree_get_uint_and_copy(p.root(), c.key, &num);
+        EXPECT_STREQ(num, c.text) << c.key;
+        vlox_free(num);
+    }
+}
+
+TEST(Helpers, Strings) {
+    parsed p("{\"empty\":\"\",\"nul\":\"ab\\u0000cd\",\"esc\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\","
+             "\"uni\":\"\\u4e2d\\ud83d\\ude00\",\"dup\":\"first\",\"dup\":\"second\","
+             "\"raw\":\"\xe4\xb8\xad\xff\",\"k\\u0000x\":\"cut key\"}");
+    struct {
+        const char *key;
+        const char *text;
+    } cases[] = {
+        {"empty", ""},
+        {"nul", "ab"},
+        {"esc", "\"\\/\b\f\n\r\t"},
+        {"uni", "\xe4\xb8\xad\xf0\x9f\x98\x80"},
+        {"dup", "first"},
+        {"raw", "\xe4\xb8\xad\xff"},
+        {"k", "cut key"},
+    };
+    for (const auto &c : cases) {
+        char *text = nullptr;
+        yajl_tree_get_string_and_copy(p.root(), c.key, &text);
+        ASSERT_NE(text, nullptr) << c.key;
+        EXPECT_STREQ(text, c.text) << c.key;
+        vlox_free(text);
+    }
+}
+
+TEST(Helpers, AllocAndCopy) {
+    void *zero = __zalloc(0);
+    EXPECT_NE(zero, nullptr);
+    vlox_free(zero);
+    EXPECT_EQ(__zalloc(-1), nullptr);
+    auto *block = static_cast<unsigned char *>(__zalloc(64));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 64; i++)
+        EXPECT_EQ(block[i], 0);
+    vlox_free(block);
+    vlox_free(nullptr);
+
+    char *field = reinterpret_cast<char *>(1);
+    my_strcpy(&field, nullptr); // a null source leaves the field alone
+    EXPECT_EQ(field, reinterpret_cast<char *>(1));
+    my_strcpy(&field, "copy");
+    EXPECT_STREQ(field, "copy");
+    vlox_free(field);
+
+    // A block size that does not fit a 32-bit size is an allocation failure.
+    EXPECT_EQ(vlox::alloc_block(0x40000000u, 8), nullptr);
+    EXPECT_EQ(vlox::alloc_block(0xFFFFFFFFu, 0xFFFFFFFFu), nullptr);
+    void *empty = vlox::alloc_block(0, 24);
+    EXPECT_NE(empty, nullptr);
+    vlox_free(empty);
+}
+
+TEST(Dump, WriterPrintsNullAndIntegers) {
+    testing::internal::CaptureStdout();
+    {
+        vlox::dump_writer w(stdout);
+        w.put_text(nullptr);
+        w.put(" ");
+        w.put_int(INT32_MIN);
+        w.put(" ");
+        w.put_int(0);
+        w.put(" ");
+        w.put_int(INT64_MIN);
+        // More than the first buffer holds.
+        for (int i = 0; i < 1000; i++)
+            w.put("0123456789");
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, 41), "(null) -2147483648 0 -9223372036854775808");
+    EXPECT_EQ(out.size(), 41u + 10000u);
+}
+
+} // namespace
