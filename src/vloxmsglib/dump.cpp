@@ -45,14 +45,7 @@ void dump_writer::put_text(const char *s) noexcept {
 void dump_writer::put_int(int64_t v) noexcept {
     char text[24];
     char *end = text + sizeof text;
-    char *p = end;
-    uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    do {
-        *--p = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    } while (mag);
-    if (v < 0)
-        *--p = '-';
+    char *p = format_int64(end, v);
     put(std::string_view(p, static_cast<size_t>(end - p)));
 }
 

@@ -62,17 +62,9 @@ void yajl_tree_get_uint_and_copy(const node *obj, std::string_view key, char **f
     // Signed decimal of the 64-bit value, "0" when absent.
     char text[24];
     char *end = text + sizeof text;
-    char *p = end;
-    *--p = '\0';
-    int64_t value = v ? v->u.num : 0;
-    uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        *--p = static_cast<char>('0' + mag % 10);
-        mag /= 10;
-    } while (mag);
-    if (value < 0)
-        *--p = '-';
-    size_t n = static_cast<size_t>(end - p);
+    *--end = '\0';
+    char *p = vlox::format_int64(end, v ? v->u.num : 0);
+    size_t n = static_cast<size_t>(end - p) + 1;
     auto *copy = static_cast<char *>(std::malloc(n));
     if (!copy) {
         std::printf("[%s][%d] Error, out of memory.\n", __func__, __LINE__);

@@ -17,6 +17,7 @@
 #include <yajl/yajl_parse.h>
 
 #include <csetjmp>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -322,7 +323,7 @@ tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
         return tree_status::no_memory;
     b->prev = nullptr;
     b->size = first;
-    tree *t = reinterpret_cast<tree *>(reinterpret_cast<char *>(b) + block_header);
+    tree *t = new (reinterpret_cast<char *>(b) + block_header) tree;
     t->blocks = b;
     t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
     t->end = reinterpret_cast<char *>(b) + first;

@@ -67,6 +67,20 @@ void tree_free(tree *t) noexcept;
 // 64-bit range saturates to INT64_MAX, or INT64_MIN for a negative text.
 int64_t number_value(const char *text, size_t len) noexcept;
 
+// Writes the signed decimal text of v so that it ends just before `end`;
+// returns its first character. Needs 20 bytes before `end`.
+inline char *format_int64(char *end, int64_t v) noexcept {
+    char *p = end;
+    uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+        *--p = static_cast<char>('0' + mag % 10);
+        mag /= 10;
+    } while (mag);
+    if (v < 0)
+        *--p = '-';
+    return p;
+}
+
 // Looks `key` up in an object node: the first member with that key, if its
 // value has the wanted kind. Null for a null node, a node that is not an
 // object, a missing key or a value of another kind.
