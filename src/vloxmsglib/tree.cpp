@@ -136,7 +136,7 @@ int tree::add(node *n) noexcept {
     open_entry &top = stack[depth - 1];
     if (top.container->kind == node_object) {
         n->key = key;
-        n->key_len = key_len;
+        n->key_len = key_len < max_key_len ? key_len : max_key_len;
     }
     if (top.last)
         top.last->next = n;

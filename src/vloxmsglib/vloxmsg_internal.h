@@ -34,12 +34,16 @@ enum node_kind : uint8_t {
 // document order; an object's children carry their member key. Texts are not
 // NUL-terminated: they point either into the caller's JSON text (when the
 // string had no escapes) or into the arena, and are cut at the first NUL.
+constexpr uint32_t max_key_len = (1u << 29) - 1;
+
 struct node {
     node *next;      // next child of the same container
     const char *key; // member key when the parent is an object
-    uint32_t key_len;
-    uint32_t len; // string length, or number of children of a container
-    uint8_t kind;
+    // Key length, capped: a key longer than any the library looks up never
+    // matches, whatever its exact length.
+    uint32_t key_len : 29;
+    uint32_t kind : 3; // node_kind
+    uint32_t len;      // string length, or number of children of a container
     union {
         const char *str; // node_string
         int64_t num;     // node_number: its 64-bit integer value
