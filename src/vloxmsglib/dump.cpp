@@ -113,9 +113,7 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
     }
 }
 
-void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
-                 uint32_t n) noexcept {
-    dump_writer w(stdout);
+void write_frame_open(dump_writer &w, dump_frame frame, const char *name) noexcept {
     switch (frame) {
     case dump_frame::banner:
         w.put("===== ");
@@ -128,9 +126,19 @@ void dump_record(const char *name, dump_frame frame, const void *rec, const dump
     case dump_frame::none:
         break;
     }
-    write_lines(w, rec, lines, n);
+}
+
+void write_frame_close(dump_writer &w, dump_frame frame) noexcept {
     if (frame == dump_frame::banner)
         w.put("===== end =====\n");
+}
+
+void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
+                 uint32_t n) noexcept {
+    dump_writer w(stdout);
+    write_frame_open(w, frame, name);
+    write_lines(w, rec, lines, n);
+    write_frame_close(w, frame);
 }
 
 } // namespace vlox

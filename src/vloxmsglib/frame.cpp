@@ -8,6 +8,17 @@
 const vlox_callback callbacks[] = {
     {6001, parse_weather_city, free_weather_city, dump_weather_city, "weather_city", "vehicle"},
     {6002, parse_weather_info, free_weather_info, dump_weather_info, "weather_info", "vehicle"},
+    {1, t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel, "t7q_news_channel",
+     "portal"},
+    {2, t7q_parse_news, t7q_free_news, t7q_dump_news, "t7q_news", "portal"},
+    {5, xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
+     "xm_categories_list", "audio"},
+    {6, xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, "xm_tag_list", "audio"},
+    {7, xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, "xm_albums_list", "audio"},
+    {8, xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse, "xm_albums_browse",
+     "audio"},
+    {21, baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list, "baidu_music_list",
+     "music"},
 };
 
 const int32_t callback_cnt = static_cast<int32_t>(sizeof callbacks / sizeof callbacks[0]);

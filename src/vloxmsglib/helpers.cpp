@@ -83,6 +83,11 @@ void yajl_tree_get_int(const node *obj, std::string_view key, int32_t *field) no
 
 namespace vlox {
 
+int32_t report_error(const char *func, int line) noexcept {
+    std::printf("[%s][%d] Error\n", func, line);
+    return VLOX_ERR_NO_TYPE;
+}
+
 void *alloc_block(uint32_t count, uint32_t size) noexcept {
     uint64_t bytes = static_cast<uint64_t>(count) * size;
     if (bytes > static_cast<uint64_t>(INT32_MAX))

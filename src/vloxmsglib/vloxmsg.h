@@ -672,7 +672,9 @@ typedef struct xm_browse_track {
     char *track_title;
 } xm_browse_track;
 
-/* Album browse page (8): the tracks of an album. */
+/* Album browse page (8): the tracks of an album. A page with total_page 0
+ * carries no tracks: retData is then NULL while retData_count still gives
+ * the length of the array that was sent, so test retData before use. */
 typedef struct xm_albums_browse {
     char *interfaceGroup;
     char *resultCode;

@@ -116,6 +116,10 @@ void yajl_tree_get_int(const vlox::node *obj, std::string_view key, int32_t *fie
 
 namespace vlox {
 
+// The failure report of the portal, audio content and music player parses:
+// prints "[func][line] Error" and gives their failure result, -1.
+int32_t report_error(const char *func, int line) noexcept;
+
 // Owned copy of a tree string (the element itself of an array of strings).
 void copy_node_text(char **field, const node *str) noexcept;
 
@@ -177,9 +181,9 @@ constexpr field_desc self_text_field(size_t off, char *T::*) {
     return field_desc{{}, field_kind::self_text, false, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T, class R>
-constexpr field_desc record_field(std::string_view key, size_t off, R T::*) {
+constexpr field_desc record_field(std::string_view key, size_t off, R T::*, bool manual = false) {
     static_assert(std::is_class_v<R>, "an embedded record must be a struct member");
-    return field_desc{key, field_kind::record, false, static_cast<uint32_t>(off),
+    return field_desc{key, field_kind::record, manual, static_cast<uint32_t>(off),
                       0,   &desc_of<R>::value};
 }
 template <class T, class E>
@@ -200,6 +204,9 @@ constexpr field_desc array_field(std::string_view key, size_t count_off, size_t 
 #define VLOX_INT(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_SELF_TEXT(T, m) ::vlox::self_text_field<T>(offsetof(T, m), &T::m)
 #define VLOX_RECORD(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m)
+// An embedded record that the message's own code fills (for example a header
+// read from the top level rather than from a member object).
+#define VLOX_RECORD_MANUAL(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m, true)
 #define VLOX_ARRAY(T, count, m)                                                                    \
     ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m)
 // An array that the message's own code fills (its rule is not the common one).
@@ -253,14 +260,16 @@ inline fill_status fill_block(const node *arr, int32_t *count, E **block) noexce
 // that a failed parse left half filled. Does not free `rec` itself.
 void free_record(void *rec, const record_desc &d) noexcept;
 
-// Typed accessor for a field at a byte offset of a record.
+// Typed accessor for a field at a byte offset of a record. The offsets come
+// from offsetof, so the field is aligned for F; the cast goes through void *
+// because a char * cast would seem to raise the alignment on strict targets.
 template <class F>
 inline F &field_at(void *rec, uint32_t off) noexcept {
-    return *reinterpret_cast<F *>(static_cast<char *>(rec) + off);
+    return *static_cast<F *>(static_cast<void *>(static_cast<char *>(rec) + off));
 }
 template <class F>
 inline const F &field_at(const void *rec, uint32_t off) noexcept {
-    return *reinterpret_cast<const F *>(static_cast<const char *>(rec) + off);
+    return *static_cast<const F *>(static_cast<const void *>(static_cast<const char *>(rec) + off));
 }
 
 // ---------------------------------------------------------------------------
@@ -371,6 +380,11 @@ inline void write_lines(dump_writer &w, const void *rec, const dump_line (&lines
     write_lines(w, rec, lines, static_cast<uint32_t>(N));
 }
 
+// The frame's opening line (the banner carries `name`) and its closing line,
+// for a dump that writes its own lines between them.
+void write_frame_open(dump_writer &w, dump_frame frame, const char *name) noexcept;
+void write_frame_close(dump_writer &w, dump_frame frame) noexcept;
+
 // A whole dump to standard output: the frame's opening line (the banner
 // carries `name`), the lines, the frame's closing line, in one write.
 void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
@@ -416,5 +430,40 @@ void dump_weather_city(vlox_json_msg *msg);
 int32_t parse_weather_info(const vlox::node *root, vlox_json_msg *msg);
 void free_weather_info(vlox_json_msg *msg);
 void dump_weather_info(vlox_json_msg *msg);
+
+// Portal content messages.
+int32_t t7q_parse_news_channel(const vlox::node *root, vlox_json_msg *msg);
+void t7q_free_news_channel(vlox_json_msg *msg);
+void t7q_dump_news_channel(vlox_json_msg *msg);
+int32_t t7q_parse_news(const vlox::node *root, vlox_json_msg *msg);
+void t7q_free_news(vlox_json_msg *msg);
+void t7q_dump_news(vlox_json_msg *msg);
+
+// Audio content messages: the result headers that the list messages start
+// with (not dispatch rows; the header dumps write into the message dump's
+// writer), then the messages.
+int32_t xm_parse_common_data(const vlox::node *root, xm_common_data *rec);
+void xm_free_common_data(xm_common_data *rec);
+void xm_dump_common_data(vlox::dump_writer &w, const xm_common_data *rec);
+int32_t xm_parse_common_page_data(const vlox::node *root, xm_common_page_data *rec);
+void xm_free_common_page_data(xm_common_page_data *rec);
+void xm_dump_common_page_data(vlox::dump_writer &w, const xm_common_page_data *rec);
+int32_t xm_parse_categories_list(const vlox::node *root, vlox_json_msg *msg);
+void xm_free_categories_list(vlox_json_msg *msg);
+void xm_dump_categories_list(vlox_json_msg *msg);
+int32_t xm_parse_tag_list(const vlox::node *root, vlox_json_msg *msg);
+void xm_free_tag_list(vlox_json_msg *msg);
+void xm_dump_tag_list(vlox_json_msg *msg);
+int32_t xm_parse_albums_list(const vlox::node *root, vlox_json_msg *msg);
+void xm_free_albums_list(vlox_json_msg *msg);
+void xm_dump_albums_list(vlox_json_msg *msg);
+int32_t xm_parse_albums_browse(const vlox::node *root, vlox_json_msg *msg);
+void xm_free_albums_browse(vlox_json_msg *msg);
+void xm_dump_albums_browse(vlox_json_msg *msg);
+
+// Music player messages.
+int32_t baidu_parse_music_list(const vlox::node *root, vlox_json_msg *msg);
+void baidu_free_music_list(vlox_json_msg *msg);
+void baidu_dump_music_list(vlox_json_msg *msg);
 
 #endif
