@@ -4,9 +4,13 @@
 set -eu
 PACKAGES="cmake make g++ gcc pkg-config libyajl-dev libgtest-dev"
 [ $# -gt 0 ] && PACKAGES="$PACKAGES $*"
+# A package counts as present when its native (or architecture-independent)
+# copy is installed; a foreign-architecture copy alone does not count.
+arch=$(dpkg --print-architecture)
 missing=""
 for p in $PACKAGES; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+    dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$p" 2>/dev/null |
+        grep -Eq "^($arch|all) installed$" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then
     echo "installing:$missing"

@@ -14,9 +14,10 @@
  *   message did not carry it. A "number text" is the decimal rendering of a
  *   JSON number's integer value, "0" when the number was absent.
  * - Every int32_t count K_count directly precedes its pointer K to a block
- *   of K_count element records. The one exception is the paged audio
- *   header, where total_page, current_page and total_count stand between
- *   retData_count and retData.
+ *   of K_count element records. The exceptions are the paged audio header
+ *   xm_common_page_data and the paged list records laid out like it, where
+ *   total_page, current_page and total_count stand between retData_count
+ *   and retData.
  * - Field names follow the JSON keys they are filled from.
  *
  * The records are read-only for the application and are released as a

@@ -1,0 +1,93 @@
+#!/bin/sh
+# Installs the library into a temporary prefix and builds the outside
+# program tests/consumer/consumer.c against it twice, as users do: with
+# pkg-config and with CMake's find_package. Both must print the parsed
+# weather report (tests/consumer/expected.txt). Also checks that the
+# installed library exports exactly the two entry points.
+#   CONSUMER_BUILD: build tree to install from (default: build-ci/ when it
+#   holds a configured build, else build-consumer/, configured here)
+set -eu
+cd "$(dirname "$0")/../.."
+sh scripts/setup.sh
+
+BUILD=${CONSUMER_BUILD:-}
+if [ -z "$BUILD" ]; then
+    if [ -f build-ci/CMakeCache.txt ]; then BUILD=build-ci; else BUILD=build-consumer; fi
+fi
+if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S . -B "$BUILD" -DVLOXMSG_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$BUILD" -j "$(nproc)" >/dev/null
+
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+PREFIX=$TMP/prefix
+cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
+LIB=$(ls "$PREFIX"/lib/libvloxmsg.so.*.*.*)
+echo "installed from $BUILD: $(cd "$PREFIX" && find . -type f -o -type l | sort | tr '\n' ' ')"
+
+fail=0
+# Runs a consumer; it must exit 0, print the expected lines of its own, and
+# the installed library must have printed its dump.
+check() { # NAME PROGRAM [ENV=VALUE...]
+    name=$1 prog=$2
+    shift 2
+    rc=0
+    env "$@" "$prog" >"$prog.out" 2>&1 || rc=$?
+    if [ $rc -eq 0 ] && grep '^consumer: ' "$prog.out" | diff -u tests/consumer/expected.txt - &&
+        grep -q '^===== dump_weather_info =====$' "$prog.out"; then
+        echo "$name: ok"
+        grep '^consumer: ' "$prog.out"
+    else
+        echo "$name: FAILED (exit status $rc); output was:"
+        cat "$prog.out"
+        fail=1
+    fi
+}
+
+# The installed library, not the build tree's, exports only the entry points.
+cmake -DLIB="$LIB" -P tests/check_exports.cmake || fail=1
+
+# 1. pkg-config, as the plain compiler command a Makefile would use.
+export PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
+FLAGS=$(pkg-config --cflags --libs vloxmsg)
+echo "pkg-config --cflags --libs vloxmsg: $FLAGS"
+# The flags must name the installed prefix, wherever it was installed to.
+inc=no libdir=no
+for f in $FLAGS; do
+    case $f in
+    -I*) [ "$(readlink -f "${f#-I}")" = "$(readlink -f "$PREFIX/include")" ] && inc=yes ;;
+    -L*) [ "$(readlink -f "${f#-L}")" = "$(readlink -f "$PREFIX/lib")" ] && libdir=yes ;;
+    esac
+done
+if [ $inc != yes ] || [ $libdir != yes ]; then
+    echo "pkg-config: the flags do not point into the installed prefix $PREFIX"
+    fail=1
+fi
+# shellcheck disable=SC2086 # the flags are words
+if cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c $FLAGS \
+    -o "$TMP/consumer-pc" 2>"$TMP/pc.log"; then
+    check "consumer (pkg-config)" "$TMP/consumer-pc" LD_LIBRARY_PATH="$PREFIX/lib"
+else
+    echo "consumer (pkg-config): FAILED to build:"
+    cat "$TMP/pc.log"
+    fail=1
+fi
+
+# 2. CMake's find_package in a project of its own.
+if ! { cmake -S tests/consumer -B "$TMP/cmake" -DCMAKE_PREFIX_PATH="$PREFIX" &&
+    cmake --build "$TMP/cmake"; } >"$TMP/cmake.log" 2>&1; then
+    echo "consumer (CMake): FAILED to build:"
+    cat "$TMP/cmake.log"
+    exit 1
+fi
+found=$(sed -n 's/^vloxmsg_DIR:PATH=//p' "$TMP/cmake/CMakeCache.txt")
+if [ "$found" != "$PREFIX/lib/cmake/vloxmsg" ]; then
+    echo "consumer (CMake): found the package in $found, not in $PREFIX"
+    fail=1
+fi
+# Runs through the build tree's RPATH to the installed library.
+check "consumer (CMake)" "$TMP/cmake/consumer"
+
+[ $fail -eq 0 ] && echo "consumers: all passed"
+exit $fail
