@@ -11,7 +11,7 @@ bool dump_writer::reserve(size_t extra) noexcept {
         return false;
     if (cap_ - len_ >= extra)
         return true;
-    size_t cap = cap_ * 2;
+    size_t cap = cap_ + cap_ / 2;
     if (cap - len_ < extra)
         cap = len_ + extra;
     char *grown = buf_ == local_ ? static_cast<char *>(std::malloc(cap))
@@ -20,6 +20,7 @@ bool dump_writer::reserve(size_t extra) noexcept {
         // No bigger buffer: write what is collected, then go on unbuffered.
         flush();
         direct_ = true;
+        cap_ = 0; // every put takes the slow path from now on
         return false;
     }
     if (buf_ == local_)
@@ -29,7 +30,7 @@ bool dump_writer::reserve(size_t extra) noexcept {
     return true;
 }
 
-void dump_writer::put(std::string_view s) noexcept {
+void dump_writer::put_slow(std::string_view s) noexcept {
     if (reserve(s.size())) {
         std::memcpy(buf_ + len_, s.data(), s.size());
         len_ += s.size();
@@ -55,8 +56,32 @@ void dump_writer::flush() noexcept {
     if (buf_ != local_)
         std::free(buf_);
     buf_ = local_;
-    cap_ = sizeof local_;
+    cap_ = direct_ ? 0 : sizeof local_;
     len_ = 0;
+}
+
+void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
+    static constexpr char many[] = "\t\t\t\t\t\t\t\t";
+    size_t need = tabs + label.size() + value.size() + 2;
+    if (tabs <= 8 && (need <= cap_ - len_ || reserve(need))) {
+        char *p = buf_ + len_;
+        std::memcpy(p, many, tabs);
+        p += tabs;
+        std::memcpy(p, label.data(), label.size());
+        p += label.size();
+        *p++ = ' ';
+        std::memcpy(p, value.data(), value.size());
+        p += value.size();
+        *p++ = '\n';
+        len_ = static_cast<size_t>(p - buf_);
+        return;
+    }
+    for (unsigned t = tabs; t > 0; t -= t < 8 ? t : 8)
+        put(std::string_view(many, t < 8 ? t : 8));
+    put(label);
+    put(" ");
+    put(value);
+    put("\n");
 }
 
 namespace {
@@ -77,20 +102,18 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
     for (uint32_t i = 0; i < n; i++) {
         const dump_line &l = lines[i];
         switch (l.kind) {
-        case line_kind::text:
-            put_tabs(w, tabs);
-            w.put(l.label);
-            w.put(" ");
-            w.put_text(field_at<char *>(rec, l.offset));
-            w.put("\n");
+        case line_kind::text: {
+            const char *s = field_at<char *>(rec, l.offset);
+            w.line(tabs, l.label, s ? std::string_view(s) : std::string_view("(null)"));
             break;
-        case line_kind::integer:
-            put_tabs(w, tabs);
-            w.put(l.label);
-            w.put(" ");
-            w.put_int(field_at<int32_t>(rec, l.offset));
-            w.put("\n");
+        }
+        case line_kind::integer: {
+            char text[24];
+            char *end = text + sizeof text;
+            char *p = format_int64(end, field_at<int32_t>(rec, l.offset));
+            w.line(tabs, l.label, std::string_view(p, static_cast<size_t>(end - p)));
             break;
+        }
         case line_kind::sub:
             write_lines(w, static_cast<const char *>(rec) + l.offset, l.lines, l.n_lines, tabs);
             break;

@@ -2,6 +2,7 @@
 // entry points.
 #include "vloxmsg_internal.h"
 
+#include <cstddef>
 #include <cstring>
 
 // Rows in search order; a type number stands in one row only.
@@ -65,8 +66,10 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
         return VLOX_ERR_NOMEM;
 
     char err[1024];
+    alignas(std::max_align_t) char scratch[4096]; // the first arena block of a small message
     vlox::tree *t = nullptr;
-    switch (vlox::tree_parse(json, std::strlen(json), err, sizeof err, &t)) {
+    switch (
+        vlox::tree_parse(json, std::strlen(json), err, sizeof err, &t, scratch, sizeof scratch)) {
     case vlox::tree_status::ok:
         break;
     case vlox::tree_status::no_memory:

@@ -24,15 +24,17 @@ namespace {
 
 // Stores an owned copy of the `n` bytes at `src` into *field.
 void copy_bytes(char **field, const char *src, size_t n, const char *reporter, int line) {
-    char *copy = n < static_cast<size_t>(INT32_MAX)
-                     ? static_cast<char *>(__zalloc(static_cast<int32_t>(n + 1)))
-                     : nullptr;
+    // Every byte is written below, so the block needs no zero fill (which
+    // the compiler turns into calloc, glibc's slow path without tcache).
+    char *copy =
+        n < static_cast<size_t>(INT32_MAX) ? static_cast<char *>(std::malloc(n + 1)) : nullptr;
     if (!copy) {
         std::printf("[%s][%d] Error, out of memory.\n", reporter, line);
         *field = nullptr;
         return;
     }
     std::memcpy(copy, src, n);
+    copy[n] = '\0';
     *field = copy;
 }
 

@@ -28,6 +28,7 @@ namespace {
 struct arena_block {
     arena_block *prev;
     size_t size;
+    bool heap; // false: the caller's scratch memory, not freed here
 };
 
 constexpr size_t align_up(size_t n) {
@@ -38,10 +39,13 @@ constexpr size_t block_header = align_up(sizeof(arena_block));
 // An open container while the tree is built.
 struct open_entry {
     node *container;
-    node *last; // its last child so far
+    node *last;  // its last child so far
+    bool object; // the container is an object: its children take the pending key
 };
 
 constexpr size_t inline_stack = 32; // open containers kept without a heap block
+constexpr size_t min_block = 4096;
+constexpr size_t max_first_block = size_t{1} << 26;
 constexpr size_t max_yajl_blocks = 16;
 
 } // namespace
@@ -54,7 +58,8 @@ class tree {
     arena_block *blocks;
     char *cur;
     char *end;
-    size_t next_block;
+    size_t allocated;     // bytes in all blocks
+    const char *progress; // end of the last string met in the caller's text
     node *root;
 
     // Builder state, used only during tree_parse.
@@ -72,47 +77,72 @@ class tree {
     open_entry stack_inline[inline_stack];
 
     void *alloc(size_t n) noexcept;
+    void *alloc_slow(size_t n) noexcept;
     char *copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept;
-    int add(node *n) noexcept;
+    char *copy_slow(const char *p, size_t len, uint32_t *out_len) noexcept;
+    node *place(uint8_t kind) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
     void release_builder() noexcept;
 };
 
-void *tree::alloc(size_t n) noexcept {
+inline void *tree::alloc(size_t n) noexcept {
     n = align_up(n);
-    if (static_cast<size_t>(end - cur) < n) {
-        size_t size = next_block;
-        if (size < n + block_header)
-            size = n + block_header;
-        auto *b = static_cast<arena_block *>(std::malloc(size));
-        if (!b) {
-            no_memory = true;
-            return nullptr;
-        }
-        b->prev = blocks;
-        b->size = size;
-        blocks = b;
-        cur = reinterpret_cast<char *>(b) + block_header;
-        end = reinterpret_cast<char *>(b) + size;
-        // Doubling keeps the number of blocks logarithmic in the document.
-        if (next_block < (size_t{1} << 26))
-            next_block *= 2;
+    if (static_cast<size_t>(end - cur) >= n) {
+        void *p = cur;
+        cur += n;
+        return p;
     }
-    void *p = cur;
-    cur += n;
-    return p;
+    return alloc_slow(n);
+}
+
+void *tree::alloc_slow(size_t n) noexcept {
+    // The next block is sized from the parse's progress: the rest of the text
+    // will need about as much per byte as the part behind it, plus a quarter.
+    // It is at least an eighth of what the arena holds (so the number of
+    // blocks stays logarithmic) and at most as much again (doubling).
+    size_t size = allocated;
+    size_t pos = static_cast<size_t>(progress - json);
+    if (pos > 0 && pos < json_len) {
+        double rest = static_cast<double>(allocated) * static_cast<double>(json_len - pos) /
+                      static_cast<double>(pos) * 1.25;
+        if (rest < static_cast<double>(size))
+            size = static_cast<size_t>(rest);
+    }
+    size_t floor = allocated / 8 > min_block ? allocated / 8 : min_block;
+    if (size < floor)
+        size = floor;
+    if (size < n + block_header)
+        size = n + block_header;
+    auto *b = static_cast<arena_block *>(std::malloc(size));
+    if (!b) {
+        no_memory = true;
+        return nullptr;
+    }
+    b->prev = blocks;
+    b->size = size;
+    b->heap = true;
+    blocks = b;
+    allocated += size;
+    cur = reinterpret_cast<char *>(b) + block_header + n;
+    end = reinterpret_cast<char *>(b) + size;
+    return reinterpret_cast<char *>(b) + block_header;
 }
 
 // A string from the parser: kept in place when it points into the caller's
 // text (no escapes), else copied, since the parser reuses its decode buffer.
 // Decoded text is cut at its first NUL, as a C string would be.
-char *tree::copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept {
+inline char *tree::copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept {
     const char *p = reinterpret_cast<const char *>(s);
     if (p >= json && p < json + json_len) {
         *out_len = static_cast<uint32_t>(len);
+        progress = p + len;
         return const_cast<char *>(p);
     }
+    return copy_slow(p, len, out_len);
+}
+
+char *tree::copy_slow(const char *p, size_t len, uint32_t *out_len) noexcept {
     const void *nul = std::memchr(p, '\0', len);
     if (nul)
         len = static_cast<size_t>(static_cast<const char *>(nul) - p);
@@ -125,32 +155,38 @@ char *tree::copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noe
     return copy;
 }
 
-int tree::add(node *n) noexcept {
+// A new node of `kind`, linked into the innermost open container with the
+// pending key when that is an object, or made the root. Every field but the
+// value is set here, once.
+inline node *tree::place(uint8_t kind) noexcept {
+    auto *n = static_cast<node *>(alloc(sizeof(node)));
+    if (!n)
+        return nullptr;
+    const char *k = nullptr;
+    uint32_t kl = 0;
     n->next = nullptr;
-    n->key = nullptr;
-    n->key_len = 0;
     if (depth == 0) {
         root = n;
-        return 1;
+    } else {
+        open_entry &top = stack[depth - 1];
+        if (top.object) {
+            k = key;
+            kl = key_len < max_key_len ? key_len : max_key_len;
+        }
+        if (top.last)
+            top.last->next = n;
+        else
+            top.container->u.first = n;
+        top.last = n;
+        top.container->len++;
     }
-    open_entry &top = stack[depth - 1];
-    if (top.container->kind == node_object) {
-        n->key = key;
-        n->key_len = key_len < max_key_len ? key_len : max_key_len;
-    }
-    if (top.last)
-        top.last->next = n;
-    else
-        top.container->u.first = n;
-    top.last = n;
-    top.container->len++;
-    return 1;
+    n->key = k;
+    n->key_len = kl;
+    n->kind = kind;
+    return n;
 }
 
 int tree::open(node *n) noexcept {
-    n->len = 0;
-    n->u.first = nullptr;
-    add(n);
     if (depth == stack_cap) {
         size_t cap = stack_cap * 2;
         void *grown = stack == stack_inline ? std::malloc(cap * sizeof(open_entry))
@@ -164,7 +200,7 @@ int tree::open(node *n) noexcept {
         stack = static_cast<open_entry *>(grown);
         stack_cap = cap;
     }
-    stack[depth++] = open_entry{n, nullptr};
+    stack[depth++] = open_entry{n, nullptr, n->kind == node_object};
     return 1;
 }
 
@@ -188,44 +224,39 @@ tree *ctx(void *p) {
     return static_cast<tree *>(p);
 }
 
-node *new_node(tree *t, uint8_t kind) {
-    auto *n = static_cast<node *>(t->alloc(sizeof(node)));
-    if (n)
-        n->kind = kind;
-    return n;
-}
-
 int on_null(void *p) {
-    node *n = new_node(ctx(p), node_null);
-    return n ? ctx(p)->add(n) : 0;
+    return ctx(p)->place(node_null) ? 1 : 0;
 }
 
 int on_boolean(void *p, int value) {
-    node *n = new_node(ctx(p), value ? node_true : node_false);
-    return n ? ctx(p)->add(n) : 0;
+    return ctx(p)->place(value ? node_true : node_false) ? 1 : 0;
 }
 
 int on_number(void *p, const char *text, size_t len) {
-    node *n = new_node(ctx(p), node_number);
+    node *n = ctx(p)->place(node_number);
     if (!n)
         return 0;
     n->len = 0;
     n->u.num = number_value(text, len);
-    return ctx(p)->add(n);
+    return 1;
 }
 
 int on_string(void *p, const unsigned char *s, size_t len) {
     tree *t = ctx(p);
-    node *n = new_node(t, node_string);
+    node *n = t->place(node_string);
     if (!n)
         return 0;
     n->u.str = t->copy_text(s, len, &n->len);
-    return n->u.str ? t->add(n) : 0;
+    return n->u.str ? 1 : 0;
 }
 
 int on_start_map(void *p) {
-    node *n = new_node(ctx(p), node_object);
-    return n ? ctx(p)->open(n) : 0;
+    node *n = ctx(p)->place(node_object);
+    if (!n)
+        return 0;
+    n->len = 0;
+    n->u.first = nullptr;
+    return ctx(p)->open(n);
 }
 
 int on_map_key(void *p, const unsigned char *s, size_t len) {
@@ -235,8 +266,12 @@ int on_map_key(void *p, const unsigned char *s, size_t len) {
 }
 
 int on_start_array(void *p) {
-    node *n = new_node(ctx(p), node_array);
-    return n ? ctx(p)->open(n) : 0;
+    node *n = ctx(p)->place(node_array);
+    if (!n)
+        return 0;
+    n->len = 0;
+    n->u.first = nullptr;
+    return ctx(p)->open(n);
 }
 
 int on_end_container(void *p) {
@@ -303,31 +338,57 @@ void yajl_block_free(void *p, void *b) {
     std::free(b);
 }
 
-// Size of the first arena block: the tree of a typical message needs a few
-// times its text; later blocks double.
+// Size of the first arena block: the tree of a typical message needs about
+// its text's size; later blocks follow the parse's progress.
 size_t first_block_size(size_t json_len) {
-    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len * 2;
-    return size < (size_t{1} << 26) ? size : (size_t{1} << 26);
+    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len + json_len / 4;
+    return size < max_first_block ? size : max_first_block;
 }
 
 } // namespace
 
-tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
-                       tree **out) noexcept {
+namespace {
+
+// The first arena block: the caller's scratch memory when it is large
+// enough, else a heap block. Null on exhaustion.
+arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
+    size_t first = first_block_size(len);
+    bool heap = !scratch || scratch_size < first;
+    auto *b = static_cast<arena_block *>(heap ? std::malloc(first) : scratch);
+    if (!b)
+        return nullptr;
+    b->prev = nullptr;
+    b->size = heap ? first : scratch_size;
+    b->heap = heap;
+    return b;
+}
+
+tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, size_t err_size,
+                       tree **out) noexcept;
+
+} // namespace
+
+tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size, tree **out,
+                       void *scratch, size_t scratch_size) noexcept {
     if (err_size > 0)
         std::memset(err, 0, err_size);
-
-    size_t first = first_block_size(len);
-    auto *b = static_cast<arena_block *>(std::malloc(first));
+    arena_block *b = first_block(len, scratch, scratch_size);
     if (!b)
         return tree_status::no_memory;
-    b->prev = nullptr;
-    b->size = first;
+    return parse_into(b, json, len, err, err_size, out);
+}
+
+namespace {
+
+tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, size_t err_size,
+                       tree **out) noexcept {
+    size_t first = b->size;
     tree *t = new (reinterpret_cast<char *>(b) + block_header) tree;
     t->blocks = b;
     t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
     t->end = reinterpret_cast<char *>(b) + first;
-    t->next_block = first * 2;
+    t->allocated = first;
+    t->progress = json;
     t->root = nullptr;
     t->json = json;
     t->json_len = len;
@@ -376,6 +437,8 @@ tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
     return tree_status::ok;
 }
 
+} // namespace
+
 const node *tree_root(const tree *t) noexcept {
     return t->root;
 }
@@ -386,7 +449,8 @@ void tree_free(tree *t) noexcept {
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
-        std::free(b);
+        if (b->heap)
+            std::free(b);
         b = prev;
     }
 }

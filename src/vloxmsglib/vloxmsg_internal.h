@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -61,8 +62,12 @@ enum class tree_status { ok, syntax, no_memory };
 // written to `err` (cut to err_size - 1 bytes, always terminated); `err` is
 // cleared first in every case. On success `*out` owns the tree; release it
 // with tree_free. Nothing stays allocated after a failure.
+// `scratch` (optional, aligned for any object, alive until tree_free)
+// serves as the first arena block when the message's first block fits in
+// it, which spares small messages a heap block.
 [[nodiscard]] tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
-                                     tree **out) noexcept;
+                                     tree **out, void *scratch = nullptr,
+                                     size_t scratch_size = 0) noexcept;
 const node *tree_root(const tree *t) noexcept;
 void tree_free(tree *t) noexcept;
 
@@ -287,13 +292,23 @@ class dump_writer {
     dump_writer &operator=(const dump_writer &) = delete;
     ~dump_writer() { flush(); }
 
-    void put(std::string_view s) noexcept;
+    void put(std::string_view s) noexcept {
+        if (s.size() <= cap_ - len_) {
+            std::memcpy(buf_ + len_, s.data(), s.size());
+            len_ += s.size();
+        } else {
+            put_slow(s);
+        }
+    }
     void put_text(const char *s) noexcept; // null prints as (null)
     void put_int(int64_t v) noexcept;
+    // One "label value" line after `tabs` tabs, with one capacity check.
+    void line(unsigned tabs, std::string_view label, std::string_view value) noexcept;
     void flush() noexcept;
 
   private:
     bool reserve(size_t extra) noexcept;
+    void put_slow(std::string_view s) noexcept;
     FILE *out_;
     char *buf_ = local_;
     size_t len_ = 0;

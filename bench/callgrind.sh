@@ -1,0 +1,101 @@
+#!/bin/sh
+# Instruction counts of the benchmark's three cases under callgrind: the
+# same ratios as vloxmsg_bench, but repeatable on a noisy machine.
+#
+#   sh bench/callgrind.sh [FILE...]          every corpus message, or the files
+#   sh bench/callgrind.sh --annotate FILE    the vloxmsg case's profile of FILE
+#
+# For each message and case the driver runs one warm-up call and then N
+# calls inside vlox_bench_run, which alone is counted
+# (--toggle-collect=vlox_bench_run); N gives about 2 MB of text per count.
+# The table shows instructions per call, the ratios vloxmsg/yajl_floor and
+# vloxmsg/yajl_tree, and their medians. BUILD_DIR (default build-bench) is
+# built when its driver is missing.
+set -eu
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build-bench}
+DRIVER=$BUILD_DIR/bench/vloxmsg_bench_driver
+
+command -v valgrind >/dev/null 2>&1 || {
+    echo "callgrind.sh: valgrind is not installed (apt-get install valgrind)" >&2
+    exit 1
+}
+if [ ! -x "$DRIVER" ]; then
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLOXMSG_BUILD_TESTS=OFF
+    cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench_driver
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Instructions per call of MODE on FILE with N calls.
+count() {
+    valgrind --tool=callgrind --toggle-collect=vlox_bench_run \
+        --callgrind-out-file="$tmp/out" "$DRIVER" "$1" "$2" "$3" 2>"$tmp/log" || {
+        cat "$tmp/log" >&2
+        return 1
+    }
+    awk -v n="$3" '/Collected :/ { printf "%.0f\n", $NF / n }' "$tmp/log"
+}
+
+calls_for() {
+    size=$(wc -c <"$1")
+    n=$((2000000 / (size + 1)))
+    [ "$n" -lt 1 ] && n=1
+    [ "$n" -gt 2000 ] && n=2000
+    echo "$n"
+}
+
+if [ "${1:-}" = "--annotate" ]; then
+    [ $# -eq 2 ] || { echo "usage: sh bench/callgrind.sh --annotate FILE" >&2; exit 2; }
+    n=$(calls_for "$2")
+    valgrind --tool=callgrind --toggle-collect=vlox_bench_run \
+        --callgrind-out-file="$tmp/out" "$DRIVER" vloxmsg "$2" "$n" 2>"$tmp/log"
+    echo "vloxmsg on $2, $n calls; exclusive then inclusive instruction counts:"
+    callgrind_annotate --threshold=99 "$tmp/out" | sed -n '1,60p'
+    callgrind_annotate --inclusive=yes --threshold=99 "$tmp/out" | sed -n '/^-*$/,$p' | sed -n '1,50p'
+    exit 0
+fi
+
+if [ $# -gt 0 ]; then
+    files="$*"
+else
+    [ -d "$BUILD_DIR/bench/corpus" ] || cmake --build "$BUILD_DIR" --target vloxmsg_bench_corpus
+    files=$(ls -S -r "$BUILD_DIR"/bench/corpus/*.json)
+fi
+
+printf '%-36s %8s %12s %12s %12s %8s %7s\n' file bytes vloxmsg yajl_floor yajl_tree v/floor v/tree
+: >"$tmp/rows"
+for f in $files; do
+    # A message of a type without a dispatch row is skipped (exit 3).
+    rc=0
+    "$DRIVER" vloxmsg "$f" 1 2>"$tmp/log" || rc=$?
+    if [ "$rc" -eq 3 ]; then
+        echo "skipped (type not registered): $f" >&2
+        continue
+    elif [ "$rc" -ne 0 ]; then
+        cat "$tmp/log" >&2
+        exit 1
+    fi
+    n=$(calls_for "$f")
+    v=$(count vloxmsg "$f" "$n")
+    fl=$(count yajl_floor "$f" "$n")
+    tr=$(count yajl_tree "$f" "$n")
+    echo "$(basename "$f" .json) $(wc -c <"$f") $v $fl $tr" >>"$tmp/rows"
+done
+awk '
+function median(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j > 0 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{
+    rf = $3 / $4; rt = $3 / $5
+    printf "%-36s %8d %12d %12d %12d %8.2f %7.2f\n", $1, $2, $3, $4, $5, rf, rt
+    n++; f[n] = rf; t[n] = rt
+    if ($2 < 100) { s++; sf[s] = rf }
+}
+END {
+    if (n == 0) exit 1
+    printf "%-36s %8s %12s %12s %12s %8.2f %7.2f\n", "median (" n " messages)", "", "", "", "", median(f, n), median(t, n)
+    if (s > 0) printf "messages under 100 B: median vloxmsg/yajl_floor %.2f\n", median(sf, s)
+}' "$tmp/rows"

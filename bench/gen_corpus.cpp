@@ -1,0 +1,772 @@
+// Deterministic generator of the benchmark corpus.
+//
+//   gen_corpus OUT_DIR
+//
+// Writes realistic messages of the portal, audio content, music player and
+// vehicle service families into OUT_DIR, one file per message, named
+// TYPE_record_variant.json, from about 60 bytes to about 1 MB. The texts
+// hold non-ASCII (Chinese, accented Latin, emoji), URLs, and in some files
+// the escapes that back-end encoders produce: \uXXXX for every non-ASCII
+// character (with surrogate pairs), "\/" in URLs, "\n" and "\"" in prose.
+// The same binary always writes the same bytes: a fixed-seed generator and
+// no clock, locale or environment input.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// splitmix64: small, fast and identical on every platform.
+class rng {
+  public:
+    explicit rng(uint64_t seed) : s_(seed) {}
+    uint64_t next() {
+        uint64_t z = (s_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(next() % n); }
+    int32_t range(int32_t lo, int32_t hi) {
+        return lo + static_cast<int32_t>(below(static_cast<uint32_t>(hi - lo + 1)));
+    }
+    template <class T, size_t N>
+    const T &pick(const T (&a)[N]) {
+        return a[below(static_cast<uint32_t>(N))];
+    }
+
+  private:
+    uint64_t s_;
+};
+
+// How an encoder writes strings.
+struct style {
+    bool ascii_only = false;   // every non-ASCII character as \uXXXX
+    bool escape_slash = false; // "/" as "\/"
+    bool pretty = false;       // newlines and two-space indentation
+};
+
+// A streaming JSON writer with the encoder habits of `style`.
+class json_writer {
+  public:
+    explicit json_writer(style st) : st_(st) {}
+
+    void begin_object() { open('{'); }
+    void end_object() { close('}'); }
+    void begin_array() { open('['); }
+    void end_array() { close(']'); }
+
+    void key(std::string_view k) {
+        separate();
+        put_string(k);
+        out_ += st_.pretty ? ": " : ":";
+        after_key_ = true;
+    }
+    void str(std::string_view v) {
+        separate();
+        put_string(v);
+    }
+    void num(int64_t v) {
+        separate();
+        out_ += std::to_string(v);
+    }
+    void member(std::string_view k, std::string_view v) {
+        key(k);
+        str(v);
+    }
+    void member(std::string_view k, int64_t v) {
+        key(k);
+        num(v);
+    }
+
+    const std::string &text() const { return out_; }
+
+  private:
+    void open(char c) {
+        separate();
+        out_ += c;
+        first_.push_back(true);
+    }
+    void close(char c) {
+        bool empty = first_.back();
+        first_.pop_back();
+        if (st_.pretty && !empty)
+            newline();
+        out_ += c;
+    }
+    // The comma and, when pretty, the line break before a value or a key.
+    void separate() {
+        if (after_key_) {
+            after_key_ = false;
+            return;
+        }
+        if (first_.empty())
+            return;
+        if (!first_.back())
+            out_ += ',';
+        first_.back() = false;
+        if (st_.pretty)
+            newline();
+    }
+    void newline() {
+        out_ += '\n';
+        out_.append(2 * first_.size(), ' ');
+    }
+    void put_u(uint32_t unit) {
+        static const char hex[] = "0123456789abcdef";
+        out_ += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out_ += hex[(unit >> shift) & 0xf];
+    }
+    void put_string(std::string_view s) {
+        out_ += '"';
+        for (size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x80) {
+                size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+                if (!st_.ascii_only) {
+                    out_.append(s.substr(i, n));
+                } else {
+                    uint32_t cp = c & (n == 4 ? 0x07 : n == 3 ? 0x0f : 0x1f);
+                    for (size_t k = 1; k < n; k++)
+                        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+                    if (cp >= 0x10000) {
+                        cp -= 0x10000;
+                        put_u(0xd800 + (cp >> 10));
+                        put_u(0xdc00 + (cp & 0x3ff));
+                    } else {
+                        put_u(cp);
+                    }
+                }
+                i += n;
+                continue;
+            }
+            switch (c) {
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
+            case '/':
+                out_ += st_.escape_slash ? "\\/" : "/";
+                break;
+            default:
+                if (c < 0x20)
+                    put_u(c);
+                else
+                    out_ += static_cast<char>(c);
+            }
+            i++;
+        }
+        out_ += '"';
+    }
+
+    style st_;
+    std::string out_;
+    std::vector<bool> first_; // per open container: no element written yet
+    bool after_key_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Word pools
+// ---------------------------------------------------------------------------
+
+const char *const provinces[] = {
+    "北京市",           "天津市", "河北省",         "山西省",        "内蒙古自治区",
+    "辽宁省",           "吉林省", "黑龙江省",       "上海市",        "江苏省",
+    "浙江省",           "安徽省", "福建省",         "江西省",        "山东省",
+    "河南省",           "湖北省", "湖南省",         "广东省",        "广西壮族自治区",
+    "海南省",           "重庆市", "四川省",         "贵州省",        "云南省",
+    "西藏自治区",       "陕西省", "甘肃省",         "青海省",        "宁夏回族自治区",
+    "新疆维吾尔自治区", "台湾省", "香港特别行政区", "澳门特别行政区"};
+const char *const province_codes[] = {"BJ", "TJ", "HE", "SX", "NM", "LN", "JL", "HL", "SH",
+                                      "JS", "ZJ", "AH", "FJ", "JX", "SD", "HA", "HB", "HN",
+                                      "GD", "GX", "HI", "CQ", "SC", "GZ", "YN", "XZ", "SN",
+                                      "GS", "QH", "NX", "XJ", "TW", "HK", "MO"};
+const char *const name_chars[] = {"安", "平", "阳", "山", "江", "河", "城", "宁", "德", "兴",
+                                  "昌", "南", "北", "东", "西", "华", "丰", "清", "源", "泉",
+                                  "石", "林", "海", "湖", "云", "金", "长", "永", "新", "高",
+                                  "嘉", "定", "泰", "和", "龙", "凤", "武", "文", "宝", "鸡"};
+const char *const city_suffixes[] = {"市", "县", "区", "", ""};
+const char *const weather_status[] = {"晴",     "多云", "阴",     "小雨", "中雨", "大雨",    "阵雨",
+                                      "雷阵雨", "小雪", "雨夹雪", "雾",   "霾",   "晴转多云"};
+const char *const wind_dirs[] = {"东风",   "南风",   "西风",   "北风",      "东北风",
+                                 "东南风", "西南风", "西北风", "无持续风向"};
+const char *const wind_strengths[] = {"微风", "<3级", "3-4级", "4-5级", "5-6级"};
+const char *const sentences[] = {
+    "据新华社报道，今年第一季度全国新能源汽车销量同比增长超过三成。",
+    "专家表示，充电基础设施的建设速度仍需进一步加快。",
+    "记者从交通运输部获悉，节假日期间高速公路将继续免收小型客车通行费。",
+    "受冷空气影响，北方大部地区气温将下降6至8℃，局地有大风降温天气。",
+    "The ministry said the new rules take effect on 1 July.",
+    "业内人士指出，“智能座舱”已成为消费者购车时关注的重点之一。",
+    "该项目总投资约120亿元，预计2026年底建成投运。",
+    "Café owners in the old town reported a 15% rise in visitors.",
+    "多地出台政策，鼓励居民以旧换新，最高补贴可达1万元。",
+    "气象部门提醒，请驾驶员注意路面湿滑，减速慢行。",
+    "他说：\"我们会继续推进这项工作。\"",
+    "截至目前，已有超过2000家企业提交了申报材料。"};
+const char *const news_sources[] = {"新华网",   "人民网",   "央视新闻", "中国新闻网",
+                                    "澎湃新闻", "第一财经", "Reuters"};
+const char *const channel_names[] = {"国内焦点", "国际焦点", "财经焦点", "科技焦点",
+                                     "体育焦点", "娱乐焦点", "汽车焦点", "军事焦点",
+                                     "教育焦点", "健康焦点", "房产焦点", "游戏焦点",
+                                     "旅游最新", "社会最新", "文化最新", "互联网最新"};
+const char *const categories[] = {
+    "有声书",   "音乐",     "娱乐",   "相声评书", "儿童",   "3D体验馆", "资讯",     "脱口秀",
+    "情感生活", "历史",     "人文",   "英语",     "小语种", "教育培训", "广播剧",   "戏曲",
+    "电台",     "商业财经", "IT科技", "健康养生", "旅游",   "汽车",     "动漫游戏", "电影"};
+const char *const tag_words[] = {"历史", "人文",   "经典",   "悬疑", "推理",     "武侠", "言情",
+                                 "科幻", "励志",   "职场",   "亲子", "睡前故事", "国学", "相声",
+                                 "评书", "单田芳", "郭德纲", "流行", "摇滚",     "民谣", "古典",
+                                 "爵士", "轻音乐", "Live",   "BBC",  "TED",      "新闻", "财经"};
+const char *const title_words[] = {"明朝那些事儿", "三体",     "平凡的世界", "鬼吹灯",
+                                   "盗墓笔记",     "三国演义", "红楼梦",     "老人与海",
+                                   "Harry Potter", "白鹿原",   "活着",       "围城",
+                                   "百年孤独",     "小王子",   "人类简史",   "时间简史"};
+const char *const artists[] = {"周杰伦",    "陈奕迅",       "王菲",       "林俊杰",  "邓紫棋",
+                               "李健",      "Taylor Swift", "Adele",      "Beyoncé", "Björk",
+                               "Sigur Rós", "朴树",         "许巍",       "五月天",  "孙燕姿",
+                               "Daft Punk", "坂本龍一",     "Céline Dion"};
+const char *const song_words[] = {"晴天",     "稻香",           "夜曲",     "十年",   "后来",
+                                  "平凡之路", "起风了",         "光年之外", "倔强",   "Hello",
+                                  "Yellow",   "夜空中最亮的星", "成都",     "南山南", "Déjà vu",
+                                  "Señorita", "🎵 Live",         "小幸运"};
+
+std::string city_name(rng &r) {
+    std::string s;
+    int n = r.range(2, 3);
+    for (int i = 0; i < n; i++)
+        s += r.pick(name_chars);
+    s += r.pick(city_suffixes);
+    return s;
+}
+
+std::string digits(rng &r, int n) {
+    std::string s;
+    s += static_cast<char>('1' + r.below(9));
+    for (int i = 1; i < n; i++)
+        s += static_cast<char>('0' + r.below(10));
+    return s;
+}
+
+std::string hex_id(rng &r, int n) {
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += hex[r.below(16)];
+    return s;
+}
+
+std::string two(int v) {
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string date_text(int day_offset) {
+    // Days of 2024 from 18 May on; months of 31 days are close enough.
+    int month = 5 + (17 + day_offset) / 31;
+    int day = 1 + (17 + day_offset) % 31;
+    return "2024-" + two(month) + "-" + two(day);
+}
+
+std::string timestamp(rng &r, int day_offset) {
+    return date_text(day_offset) + " " + two(r.range(0, 23)) + ":" + two(r.range(0, 59)) + ":" +
+           two(r.range(0, 59));
+}
+
+std::string prose(rng &r, int sentences_count) {
+    std::string s;
+    for (int i = 0; i < sentences_count; i++) {
+        s += r.pick(sentences);
+        if (r.below(5) == 0)
+            s += "\n";
+    }
+    return s;
+}
+
+// The first `chars` characters of a UTF-8 text.
+std::string utf8_prefix(const std::string &s, size_t chars) {
+    size_t i = 0;
+    for (size_t n = 0; i < s.size() && n < chars; n++) {
+        auto c = static_cast<unsigned char>(s[i]);
+        i += c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    }
+    return s.substr(0, i);
+}
+
+std::string image_url(rng &r, const char *host, const char *size) {
+    return std::string("https://") + host + "/group" + std::to_string(r.range(1, 9)) + "/M0" +
+           std::to_string(r.range(0, 9)) + "/" + hex_id(r, 2) + "/" + hex_id(r, 2) + "/" +
+           hex_id(r, 24) + "_" + size + ".jpg";
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+void portal_header(json_writer &w, rng &r) {
+    w.member("requestID", hex_id(r, 8) + "-" + hex_id(r, 4) + "-" + hex_id(r, 4) + "-" +
+                              hex_id(r, 4) + "-" + hex_id(r, 12));
+    w.member("time", timestamp(r, 0));
+    w.member("resCode", "0");
+    w.member("resMsg", "成功");
+}
+
+// 1: news channel list.
+std::string news_channel(rng &r, style st, int channels) {
+    json_writer w(st);
+    w.begin_object();
+    portal_header(w, r);
+    w.member("totalNum", channels);
+    w.key("resContent");
+    w.begin_object();
+    w.key("channelList");
+    w.begin_array();
+    for (int i = 0; i < channels; i++) {
+        w.begin_object();
+        w.member("channelId", hex_id(r, 24));
+        w.member("name", channel_names[i % 16]);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 2: news page; every item carries its content twice, as one text and as
+// the parts of "allList" with images between them.
+std::string news_page(rng &r, style st, int items) {
+    json_writer w(st);
+    w.begin_object();
+    portal_header(w, r);
+    w.key("resContent");
+    w.begin_object();
+    w.member("ret_code", 0);
+    w.key("page");
+    w.begin_object();
+    w.member("allNum", std::to_string(items * 57));
+    w.member("allPages", "57");
+    w.member("currentPage", "1");
+    w.member("maxResult", std::to_string(items));
+    w.key("contentlist");
+    w.begin_array();
+    for (int i = 0; i < items; i++) {
+        int channel = r.range(0, 15);
+        std::vector<std::string> paragraphs;
+        int n = r.range(3, 8);
+        std::string content;
+        for (int p = 0; p < n; p++) {
+            paragraphs.push_back(prose(r, r.range(2, 5)));
+            content += paragraphs.back();
+        }
+        std::vector<std::string> images;
+        int k = r.range(0, 3);
+        for (int j = 0; j < k; j++)
+            images.push_back(image_url(r, "img.news.example.cn", "600x400"));
+        w.begin_object();
+        w.member("channelId", hex_id(r, 24));
+        w.member("channelName", channel_names[channel]);
+        w.member("content", content);
+        w.member("desc", utf8_prefix(paragraphs[0], 40));
+        w.member("havePic", k > 0 ? "true" : "false");
+        w.member("link", "http://news.example.cn/" + date_text(0) + "/" + digits(r, 8) + ".shtml");
+        w.member("pubDate", timestamp(r, 0));
+        w.member("source", r.pick(news_sources));
+        w.member("title", std::string(r.pick(title_words)) + "：" + r.pick(sentences));
+        w.key("allList");
+        w.begin_array();
+        for (int p = 0; p < n; p++) {
+            w.str(paragraphs[static_cast<size_t>(p)]);
+            if (p < k) {
+                w.begin_object();
+                w.member("height", "400");
+                w.member("width", "600");
+                w.member("url", images[static_cast<size_t>(p)]);
+                w.end_object();
+            }
+        }
+        w.end_array();
+        w.key("imageurls");
+        w.begin_array();
+        for (int j = 0; j < k; j++) {
+            w.begin_object();
+            w.member("height", "400");
+            w.member("width", "600");
+            w.member("url", images[static_cast<size_t>(j)]);
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+void audio_header(json_writer &w, const char *group) {
+    w.member("interfaceGroup", group);
+    w.member("resultCode", "0");
+    w.member("resultMsg", "success");
+}
+
+void audio_paging(json_writer &w, int count, int per_page) {
+    w.member("total_page", (count + per_page - 1) / per_page + 4);
+    w.member("current_page", 1);
+    w.member("total_count", count + 4 * per_page);
+}
+
+// 5: category list.
+std::string categories_list(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "categories");
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", i + 1);
+        w.member("kind", "category");
+        w.member("category_name", categories[i % 24]);
+        w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+        w.member("cover_url_middle", image_url(r, "fdfs.audio.example.com", "middle"));
+        w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+        w.member("order_num", i + 1);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 6: tag list.
+std::string tag_list(rng &r, style st, int n) {
+    (void)r;
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "tags");
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("tag_name", std::string(tag_words[i % 28]) +
+                                 (i >= 28 ? std::to_string(i / 28 + 1) : std::string()));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+std::string album_tags(rng &r) {
+    std::string s;
+    int n = r.range(1, 4);
+    for (int i = 0; i < n; i++) {
+        if (i)
+            s += ",";
+        s += r.pick(tag_words);
+    }
+    return s;
+}
+
+// 7: album page.
+std::string albums_list(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "albums");
+    audio_paging(w, n, n);
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", r.range(200000, 9999999));
+        w.member("kind", "album");
+        w.member("album_title",
+                 std::string(r.pick(title_words)) + "（" + r.pick(artists) + "演播）");
+        w.member("album_tags", album_tags(r));
+        w.member("album_intro", prose(r, r.range(2, 6)));
+        w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+        w.member("cover_url_middle", image_url(r, "fdfs.audio.example.com", "middle"));
+        w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+        w.member("play_count", r.range(1000, 90000000));
+        w.member("include_track_count", r.range(1, 900));
+        w.member("updated_at", static_cast<int64_t>(1700000000000LL + r.range(0, 900000000)));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 8: album browse page.
+std::string albums_browse(rng &r, style st, int n) {
+    json_writer w(st);
+    int album_id = r.range(200000, 9999999);
+    std::string album_title = std::string(r.pick(title_words)) + "（全集）";
+    std::string small = image_url(r, "fdfs.audio.example.com", "small");
+    std::string middle = image_url(r, "fdfs.audio.example.com", "middle");
+    std::string large = image_url(r, "fdfs.audio.example.com", "large");
+    w.begin_object();
+    audio_header(w, "albums_browse");
+    audio_paging(w, n, n);
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", r.range(10000000, 99999999));
+        w.member("kind", "track");
+        w.member("track_title", album_title + " 第" + std::to_string(i + 1) + "集");
+        w.member("track_tags", album_tags(r));
+        w.member("cover_url_small", small);
+        w.member("cover_url_middle", middle);
+        w.member("cover_url_large", large);
+        w.member("duration", r.range(300, 2400));
+        w.member("play_url_32", "http://audio.example.com/group" + std::to_string(r.range(1, 9)) +
+                                    "/M00/" + hex_id(r, 2) + "/" + hex_id(r, 24) + ".mp3");
+        w.member("play_size_32", r.range(1000000, 9000000));
+        w.member("play_url_64", "http://audio.example.com/group" + std::to_string(r.range(1, 9)) +
+                                    "/M00/" + hex_id(r, 2) + "/" + hex_id(r, 24) + ".m4a");
+        w.key("subordinated_album");
+        w.begin_object();
+        w.member("id", album_id);
+        w.member("album_title", album_title);
+        w.member("cover_url_small", small);
+        w.member("cover_url_middle", middle);
+        w.member("cover_url_large", large);
+        w.end_object();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 21: music list; resCode -1 is the service's "no result".
+std::string music_list(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("taskId", r.range(1, 65535));
+    w.member("resCode", n < 0 ? -1 : 0);
+    w.member("resMsg", n < 0 ? "no result" : "success");
+    if (n >= 0) {
+        w.key("resContent");
+        w.begin_object();
+        w.member("mCount", n);
+        w.key("mItems");
+        w.begin_array();
+        for (int i = 0; i < n; i++) {
+            std::string pic = "http://qukufile.music.example.cn/data2/pic/" + digits(r, 9) + "/" +
+                              digits(r, 9) + ".jpg@s_";
+            w.begin_object();
+            w.member("mAlbumId", digits(r, 9));
+            w.member("mAlbumTitle", std::string(r.pick(song_words)) + " (Deluxe Edition)");
+            w.member("mArtist", r.pick(artists));
+            w.member("mFileDuration", std::to_string(r.range(120, 420)));
+            w.member("mId", digits(r, 9));
+            w.member("mPicBig", pic + "1,w_150,h_150");
+            w.member("mPicPremium", pic + "1,w_500,h_500");
+            w.member("mPicSmall", pic + "1,w_90,h_90");
+            w.member("mTitle", std::string(r.pick(song_words)) +
+                                   (r.below(4) == 0 ? " (Live)" : std::string()));
+            w.member("mHasMv", static_cast<int64_t>(r.below(2)));
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_object();
+    return w.text();
+}
+
+// 6001: weather city list; every province gets about `per_prov` cities.
+std::string weather_city(rng &r, style st, int provs, int per_prov) {
+    json_writer w(st);
+    w.begin_object();
+    w.key("Result");
+    w.begin_array();
+    for (int p = 0; p < provs; p++) {
+        w.begin_object();
+        w.member("id", std::to_string(p + 1));
+        w.member("prov_name", provinces[p % 34]);
+        w.member("prov_code", province_codes[p % 34]);
+        w.key("citys");
+        w.begin_array();
+        int n = per_prov > 0 ? r.range(per_prov / 2 + 1, per_prov * 3 / 2) : 0;
+        for (int c = 0; c < n; c++) {
+            w.begin_object();
+            w.member("id", std::to_string((p + 1) * 1000 + c + 1));
+            w.member("city_name", city_name(r));
+            w.member("city_code", "101" + two(p + 1) + two(c / 100) + two(c % 100));
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 6002: weather report; `periods` entries per city (8 a day, every 3 hours).
+std::string weather_info(rng &r, style st, int cities, int periods) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(cities));
+    w.key("result");
+    w.begin_array();
+    int id = 1;
+    for (int c = 0; c < cities; c++) {
+        w.begin_object();
+        w.member("city_code", "101" + digits(r, 6));
+        w.key("weathers");
+        w.begin_array();
+        int temp = r.range(-15, 30);
+        for (int k = 0; k < periods; k++) {
+            w.begin_object();
+            w.member("id", std::to_string(id++));
+            w.member("weather_date", date_text(k / 8));
+            w.member("weather_time", two(k % 8 * 3) + ":00");
+            w.member("weather_code", two(static_cast<int>(r.below(13))));
+            w.member("weatherstatus", r.pick(weather_status));
+            w.member("temperature", std::to_string(temp + r.range(-4, 4)));
+            w.member("winddirection", r.pick(wind_dirs));
+            w.member("windstrenth", r.pick(wind_strengths));
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+bool write_file(const std::string &dir, const std::string &name, const std::string &text) {
+    std::string path = dir + "/" + name + ".json";
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "gen_corpus: cannot create %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "gen_corpus: cannot write %s\n", path.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_corpus OUT_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "gen_corpus: cannot create %s: %s\n", dir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    const style compact{};
+    const style pretty{false, false, true};
+    const style ascii{true, false, false};   // \uXXXX for all non-ASCII
+    const style php{true, true, false};      // \uXXXX and "\/"
+    const style slashes{false, true, false}; // "\/" only
+
+    struct entry {
+        std::string name;
+        std::string text;
+    };
+    std::vector<entry> files;
+    auto add = [&files](std::string name, std::string text) {
+        files.push_back({std::move(name), std::move(text)});
+    };
+    // Each message has its own seed, so adding one never changes another.
+    uint64_t seed = 20240518;
+    auto next_rng = [&seed]() { return rng(seed++); };
+    rng r = next_rng();
+
+    // Portal content.
+    r = next_rng();
+    add("1_t7q_news_channel_5", news_channel(r, compact, 5));
+    r = next_rng();
+    add("1_t7q_news_channel_16", news_channel(r, slashes, 16));
+    r = next_rng();
+    add("2_t7q_news_1item", news_page(r, compact, 1));
+    r = next_rng();
+    add("2_t7q_news_20items", news_page(r, slashes, 20));
+    r = next_rng();
+    add("2_t7q_news_20items_ascii", news_page(r, php, 20));
+
+    // Audio content.
+    r = next_rng();
+    add("5_xm_categories_list_24", categories_list(r, compact, 24));
+    r = next_rng();
+    add("6_xm_tag_list_2", tag_list(r, compact, 2));
+    r = next_rng();
+    add("6_xm_tag_list_120", tag_list(r, ascii, 120));
+    r = next_rng();
+    add("7_xm_albums_list_20", albums_list(r, compact, 20));
+    r = next_rng();
+    add("7_xm_albums_list_200_pretty", albums_list(r, pretty, 200));
+    r = next_rng();
+    add("8_xm_albums_browse_30", albums_browse(r, slashes, 30));
+    r = next_rng();
+    add("8_xm_albums_browse_300", albums_browse(r, compact, 300));
+
+    // Music player.
+    r = next_rng();
+    add("21_baidu_music_list_none", music_list(r, compact, -1));
+    r = next_rng();
+    add("21_baidu_music_list_20", music_list(r, php, 20));
+    r = next_rng();
+    add("21_baidu_music_list_2000", music_list(r, php, 2000));
+    r = next_rng();
+    add("21_baidu_music_list_2000_utf8", music_list(r, compact, 2000));
+
+    // Vehicle service.
+    r = next_rng();
+    add("6001_weather_city_1prov", weather_city(r, compact, 1, 0));
+    r = next_rng();
+    add("6001_weather_city_34prov", weather_city(r, compact, 34, 12));
+    r = next_rng();
+    add("6001_weather_city_34prov_ascii", weather_city(r, ascii, 34, 12));
+    r = next_rng();
+    add("6001_weather_city_3000cities", weather_city(r, compact, 34, 88));
+    r = next_rng();
+    add("6002_weather_info_tiny", weather_info(r, compact, 1, 0));
+    r = next_rng();
+    add("6002_weather_info_1city", weather_info(r, compact, 1, 8));
+    r = next_rng();
+    add("6002_weather_info_2cities", weather_info(r, compact, 2, 24));
+    r = next_rng();
+    add("6002_weather_info_20cities_ascii", weather_info(r, ascii, 20, 24));
+    r = next_rng();
+    add("6002_weather_info_20cities_pretty", weather_info(r, pretty, 20, 24));
+    r = next_rng();
+    add("6002_weather_info_200cities", weather_info(r, compact, 200, 28));
+
+    for (const entry &e : files) {
+        if (!write_file(dir, e.name, e.text))
+            return 1;
+    }
+    return 0;
+}
