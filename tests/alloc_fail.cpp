@@ -18,11 +18,111 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VLOXMSG_NEXT_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VLOXMSG_NEXT_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef VLOXMSG_NEXT_ALLOCATOR
+// Under a sanitizer the sanitizer's allocator must see every block, so the
+// functions below forward to the next definition after this program's (the
+// sanitizer runtime's), looked up on first use. dlsym may allocate while it
+// looks them up: those few blocks come from a static buffer and are never
+// freed.
+#include <dlfcn.h>
+
+// The sanitizer runtimes' (GCC's and clang's) answer to "is this block mine".
+extern "C" int __sanitizer_get_ownership(const volatile void *p);
+
+namespace {
+
+struct next_allocator {
+    void *(*malloc)(size_t);
+    void *(*calloc)(size_t, size_t);
+    void *(*realloc)(void *, size_t);
+    void *(*memalign)(size_t, size_t);
+    void (*free)(void *);
+};
+next_allocator next;
+bool resolving = false;
+alignas(std::max_align_t) char bootstrap[16384];
+size_t bootstrap_used = 0;
+
+void *bootstrap_alloc(size_t n) {
+    size_t size = (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (size > sizeof bootstrap - bootstrap_used)
+        return nullptr;
+    void *p = bootstrap + bootstrap_used;
+    bootstrap_used += size;
+    std::memset(p, 0, size);
+    return p;
+}
+
+bool from_bootstrap(void *p) {
+    return p >= static_cast<void *>(bootstrap) &&
+           p < static_cast<void *>(bootstrap + sizeof bootstrap);
+}
+
+template <class F>
+void resolve_one(F *fn, const char *name) {
+    *fn = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    if (!*fn) {
+        static const char msg[] = "alloc_fail: no next allocator\n";
+        (void)!write(2, msg, sizeof msg - 1);
+        _exit(2);
+    }
+}
+
+// True while dlsym runs: the caller then takes a bootstrap block.
+bool resolve() {
+    if (next.free)
+        return true;
+    if (resolving)
+        return false;
+    resolving = true;
+    resolve_one(&next.malloc, "malloc");
+    resolve_one(&next.calloc, "calloc");
+    resolve_one(&next.realloc, "realloc");
+    resolve_one(&next.memalign, "memalign");
+    resolve_one(&next.free, "free");
+    resolving = false;
+    return true;
+}
+
+void *real_malloc(size_t n) {
+    return resolve() ? next.malloc(n) : bootstrap_alloc(n);
+}
+void *real_calloc(size_t n, size_t size) {
+    return resolve() ? next.calloc(n, size) : bootstrap_alloc(n * size);
+}
+void *real_realloc(void *p, size_t n) {
+    if (from_bootstrap(p)) {
+        void *q = real_malloc(n);
+        size_t avail = static_cast<size_t>(bootstrap + sizeof bootstrap - static_cast<char *>(p));
+        if (q)
+            std::memcpy(q, p, n < avail ? n : avail);
+        return q;
+    }
+    return resolve() ? next.realloc(p, n) : nullptr;
+}
+void *real_memalign(size_t align, size_t n) {
+    return resolve() ? next.memalign(align, n) : nullptr;
+}
+void real_free(void *p) {
+    if (!from_bootstrap(p) && resolve())
+        next.free(p);
+}
+} // namespace
+#else
 extern "C" {
 void *__libc_malloc(size_t);
 void *__libc_calloc(size_t, size_t);
@@ -30,6 +130,12 @@ void *__libc_realloc(void *, size_t);
 void *__libc_memalign(size_t, size_t);
 void __libc_free(void *);
 }
+#define real_malloc __libc_malloc
+#define real_calloc __libc_calloc
+#define real_realloc __libc_realloc
+#define real_memalign __libc_memalign
+#define real_free __libc_free
+#endif
 
 namespace {
 
@@ -55,7 +161,7 @@ void *malloc(size_t n) {
         errno = ENOMEM;
         return nullptr;
     }
-    void *p = __libc_malloc(n);
+    void *p = real_malloc(n);
     if (p)
         ++live_blocks;
     return p;
@@ -66,7 +172,7 @@ void *calloc(size_t n, size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    void *p = __libc_calloc(n, size);
+    void *p = real_calloc(n, size);
     if (p)
         ++live_blocks;
     return p;
@@ -75,7 +181,7 @@ void *calloc(size_t n, size_t size) {
 void free(void *p) {
     if (p) {
         --live_blocks;
-        __libc_free(p);
+        real_free(p);
     }
 }
 
@@ -90,7 +196,7 @@ void *realloc(void *p, size_t n) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_realloc(p, n);
+    return real_realloc(p, n);
 }
 
 void *memalign(size_t align, size_t n) {
@@ -98,7 +204,7 @@ void *memalign(size_t align, size_t n) {
         errno = ENOMEM;
         return nullptr;
     }
-    void *p = __libc_memalign(align, n);
+    void *p = real_memalign(align, n);
     if (p)
         ++live_blocks;
     return p;
@@ -214,6 +320,16 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: alloc_fail FILE_OR_DIR...\n");
         return 2;
     }
+#ifdef VLOXMSG_NEXT_ALLOCATOR
+    // The blocks must come from the sanitizer's allocator, not around it.
+    void *probe = malloc(16);
+    bool owned = __sanitizer_get_ownership(probe) != 0;
+    free(probe);
+    if (!owned) {
+        std::fprintf(stderr, "alloc_fail: the sanitizer does not see the allocations\n");
+        return 2;
+    }
+#endif
 
     // The library prints dumps and failure lines: send them to /dev/null,
     // after stdout's own buffer exists, so the runtime allocates nothing of

@@ -1,0 +1,198 @@
+// Concurrency: eight threads at once parse, dump and delete different
+// messages of every registered type, many rounds, with standard output going
+// to a file. Every call must give the result it gives alone, and every dump
+// must come out whole: the output holds each successful call's dump, exactly
+// as a lone call prints it, as one contiguous piece. Failure lines (several
+// writes per call) may fall between dumps, never inside one.
+//
+// Inputs: examples/*.json and tests/cases/*.json (named TYPE_what.json).
+// Built with VLOXMSG_TSAN this is the ThreadSanitizer check.
+#include "support.h"
+#include "vloxmsg_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int n_threads = 8;
+constexpr int n_rounds = 400;
+
+// Standard output into a temporary file while it lives.
+class stdout_to_file {
+  public:
+    stdout_to_file() {
+        std::fflush(stdout);
+        file_ = std::tmpfile();
+        saved_ = dup(1);
+        if (file_ && saved_ >= 0)
+            dup2(fileno(file_), 1);
+    }
+    bool ok() const { return file_ && saved_ >= 0; }
+    // Restores standard output and returns what was written meanwhile.
+    std::string finish() {
+        std::string out;
+        if (!ok())
+            return out;
+        std::fflush(stdout);
+        dup2(saved_, 1);
+        close(saved_);
+        saved_ = -1;
+        std::rewind(file_);
+        char buf[65536];
+        size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, file_)) > 0)
+            out.append(buf, got);
+        std::fclose(file_);
+        file_ = nullptr;
+        return out;
+    }
+    ~stdout_to_file() { finish(); }
+
+  private:
+    FILE *file_ = nullptr;
+    int saved_ = -1;
+};
+
+struct message {
+    std::string path;
+    int32_t type;
+    std::string text;
+    int32_t rc;       // result of a lone call
+    std::string dump; // its dump when rc is 0
+};
+
+// One call; returns its result, deleting the envelope.
+int32_t call(const message &m) {
+    vlox_json_msg *msg = nullptr;
+    int32_t rc = vlox_parse_json_msg(m.text.c_str(), &msg, m.type);
+    if (rc == 0) {
+        if (msg->msg_type != m.type)
+            rc = 1; // not a result code: reported as a mismatch
+        vlox_delete_json_msg(msg);
+    }
+    return rc;
+}
+
+std::vector<message> load_messages() {
+    std::vector<message> out;
+    for (const char *dir : {VLOXMSG_EXAMPLES_DIR, VLOXMSG_CASES_DIR}) {
+        for (const std::string &path : vtest::list_files(dir, ".json"))
+            out.push_back({path, vtest::type_of_file(path), vtest::read_file(path), 0, {}});
+    }
+    return out;
+}
+
+// Counts the whole dumps in `out`, scanning from the start: where one of the
+// dumps begins, the longest that matches is taken whole; anything else (a
+// piece of a failure line) is skipped a byte at a time.
+std::map<std::string, int> count_dumps(const std::string &out, const std::set<std::string> &dumps) {
+    std::map<std::string, int> seen;
+    size_t at = 0;
+    while (at < out.size()) {
+        const std::string *best = nullptr;
+        for (const std::string &d : dumps) {
+            if (out.compare(at, d.size(), d) == 0 && (!best || d.size() > best->size()))
+                best = &d;
+        }
+        if (best) {
+            seen[*best]++;
+            at += best->size();
+        } else {
+            at++;
+        }
+    }
+    return seen;
+}
+
+TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
+    std::vector<message> messages = load_messages();
+    ASSERT_FALSE(messages.empty());
+
+    // Each message alone first: its result, and its dump as the row's dump
+    // operation prints it (without the warnings a parse may print before).
+    for (message &m : messages) {
+        vlox_json_msg *msg = nullptr;
+        {
+            stdout_to_file quiet;
+            ASSERT_TRUE(quiet.ok());
+            m.rc = vlox_parse_json_msg(m.text.c_str(), &msg, m.type);
+        }
+        if (m.rc != 0)
+            continue;
+        const vlox_callback *row = nullptr;
+        for (int32_t i = 0; i < callback_cnt && !row; i++) {
+            if (callbacks[i].type == m.type)
+                row = &callbacks[i];
+        }
+        ASSERT_NE(row, nullptr) << m.path;
+        stdout_to_file capture;
+        ASSERT_TRUE(capture.ok());
+        row->dump(msg);
+        m.dump = capture.finish();
+        vlox_delete_json_msg(msg);
+    }
+
+    // Every registered type takes part with at least one successful parse.
+    std::set<int32_t> parsed;
+    std::set<std::string> dumps;
+    for (const message &m : messages) {
+        if (m.rc == 0) {
+            parsed.insert(m.type);
+            dumps.insert(m.dump);
+        }
+    }
+    for (int32_t i = 0; i < callback_cnt; i++)
+        EXPECT_EQ(parsed.count(callbacks[i].type), 1u)
+            << "no sample or case of type " << callbacks[i].type << " (" << callbacks[i].name
+            << ") parses";
+    for (const std::string &d : dumps)
+        ASSERT_FALSE(d.empty()) << "a successful parse printed no dump";
+
+    // All threads start together; thread t takes message (t * 7 + round)
+    // in each round, so different threads work on different messages.
+    std::atomic<bool> go{false};
+    std::vector<std::vector<int32_t>> results(n_threads);
+    stdout_to_file capture;
+    ASSERT_TRUE(capture.ok());
+    std::vector<std::thread> threads;
+    for (int t = 0; t < n_threads; t++) {
+        threads.emplace_back([&, t] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int r = 0; r < n_rounds; r++)
+                results[t].push_back(call(messages[(t * 7 + r) % messages.size()]));
+        });
+    }
+    go.store(true);
+    for (std::thread &th : threads)
+        th.join();
+    std::string out = capture.finish();
+
+    std::map<std::string, int> expected;
+    for (int t = 0; t < n_threads; t++) {
+        ASSERT_EQ(results[t].size(), static_cast<size_t>(n_rounds));
+        for (int r = 0; r < n_rounds; r++) {
+            const message &m = messages[(t * 7 + r) % messages.size()];
+            EXPECT_EQ(results[t][r], m.rc) << m.path << ", thread " << t << ", round " << r;
+            if (m.rc == 0)
+                expected[m.dump]++;
+        }
+    }
+    std::map<std::string, int> seen = count_dumps(out, dumps);
+    for (const auto &[dump, n] : expected)
+        EXPECT_EQ(seen[dump], n) << "dump printed whole " << seen[dump] << " times, expected " << n
+                                 << ":\n"
+                                 << dump;
+}
+
+} // namespace
