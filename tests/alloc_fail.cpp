@@ -242,6 +242,22 @@ struct input {
 };
 
 int failures = 0;
+int out_fd = -1; // standard output of the calls: a temporary file
+
+// What the calls printed since the last take; empties the file.
+std::string take_output() {
+    std::fflush(stdout);
+    std::string out;
+    char buf[4096];
+    lseek(out_fd, 0, SEEK_SET);
+    ssize_t got;
+    while ((got = read(out_fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(got));
+    if (ftruncate(out_fd, 0) != 0)
+        std::perror("ftruncate");
+    lseek(out_fd, 0, SEEK_SET);
+    return out;
+}
 
 void report(const input &in, long n, bool later, const char *what, long value) {
     ++failures;
@@ -250,8 +266,11 @@ void report(const input &in, long n, bool later, const char *what, long value) {
 }
 
 // One call with allocation n failing; true when the call got past n
-// allocations (so a larger n is worth trying).
-bool run_one(const input &in, long n, bool later) {
+// allocations (so a larger n is worth trying). `expected` is what the call
+// prints when no allocation fails: a successful call whose text copies all
+// succeeded (no out-of-memory line) must print exactly that, even when its
+// dump buffer could not be had.
+bool run_one(const input &in, long n, bool later, const std::string &expected) {
     vlox_json_msg *const untouched = reinterpret_cast<vlox_json_msg *>(&failures);
     vlox_json_msg *msg = untouched;
     long live_before = live_blocks;
@@ -274,6 +293,9 @@ bool run_one(const input &in, long n, bool later) {
         report(in, n, later, "no envelope on success", rc);
     if (live_blocks != live_before)
         report(in, n, later, "live heap blocks changed by", live_blocks - live_before);
+    std::string out = take_output();
+    if (rc == 0 && out.find("Error, out of memory.") == std::string::npos && out != expected)
+        report(in, n, later, "printed output differs, bytes", static_cast<long>(out.size()));
     return reached >= n;
 }
 
@@ -331,22 +353,32 @@ int main(int argc, char **argv) {
     }
 #endif
 
-    // The library prints dumps and failure lines: send them to /dev/null,
-    // after stdout's own buffer exists, so the runtime allocates nothing of
-    // its own during the calls.
+    // The library prints dumps and failure lines: send them to a temporary
+    // file, after stdout's own buffer exists, so the runtime allocates
+    // nothing of its own during the calls.
     std::printf("alloc_fail: %zu inputs\n", inputs.size());
     std::fflush(stdout);
     int saved = dup(1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
+    char out_path[] = "/tmp/vloxmsg_alloc_fail_XXXXXX";
+    out_fd = mkstemp(out_path);
+    if (out_fd < 0) {
+        std::perror("mkstemp");
+        return 2;
+    }
+    unlink(out_path);
+    dup2(out_fd, 1);
 
     long total_calls = 0;
     size_t failed_inputs = 0;
     for (const input &in : inputs) {
         int failures_before = failures;
+        vlox_json_msg *msg = nullptr;
+        if (vlox_parse_json_msg(in.text.c_str(), &msg, in.type) == 0)
+            vlox_delete_json_msg(msg);
+        const std::string expected = take_output();
         for (bool later : {false, true}) {
             long n = 1;
-            while (run_one(in, n, later))
+            while (run_one(in, n, later, expected))
                 ++n;
             total_calls += n;
         }
@@ -356,7 +388,7 @@ int main(int argc, char **argv) {
 
     std::fflush(stdout);
     dup2(saved, 1);
-    close(devnull);
+    close(out_fd);
     close(saved);
     std::printf("alloc_fail: %ld calls over %zu inputs\n", total_calls, inputs.size());
     std::printf("%zu passed, %zu failed\n", inputs.size() - failed_inputs, failed_inputs);
