@@ -10,7 +10,7 @@ BUILD_DIR=${BUILD_DIR:-build-armhf}
 
 dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf
 PACKAGES="cmake make pkg-config gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf
-    libc6-dev:armhf libyajl-dev:armhf libgtest-dev:armhf"
+    libc6-dev:armhf libstdc++6:armhf libyajl-dev:armhf libgtest-dev:armhf"
 missing=""
 for p in $PACKAGES; do
     dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

@@ -37,5 +37,10 @@ set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
 set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
 
 # Runs the test programs, and gtest_discover_tests' listing at build time.
+# The programs load the multiarch armhf runtime (/lib/ld-linux-armhf.so.3,
+# libc, libstdc++ under /lib/arm-linux-gnueabihf), the same one that YAJL and
+# GoogleTest come with. The cross compilers' own copy of the runtime under
+# /usr/arm-linux-gnueabihf is of another glibc build: mixing its loader with
+# the multiarch libc crashes the first thread a program starts.
 find_program(VLOXMSG_QEMU_ARM NAMES qemu-arm qemu-arm-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VLOXMSG_QEMU_ARM} -L /usr/${VLOXMSG_CROSS_TRIPLE})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VLOXMSG_QEMU_ARM} -L /)
