@@ -298,8 +298,24 @@ const yajl_callbacks tree_callbacks = {
     std::longjmp(t->on_exhausted, 1);
 }
 
-void *yajl_block_malloc(void *p, size_t size) {
-    tree *t = ctx(p);
+// YAJL's small fixed blocks (its handle, lexer, buffer headers, the first
+// stretch of its stack) come from the arena, which spares a small message
+// several heap blocks; each carries its size in front, for a realloc. Larger
+// blocks are heap blocks, tracked so that a jump back can release them.
+constexpr size_t small_yajl_block = 256;
+constexpr size_t small_header = align_up(sizeof(size_t));
+
+bool is_heap_block(const tree *t, const void *b, size_t *index) {
+    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
+        if (t->yajl_blocks[i] == b) {
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void *heap_yajl_block(tree *t, size_t size) {
     if (t->n_yajl_blocks == max_yajl_blocks)
         exhausted(t);
     void *b = std::malloc(size);
@@ -309,32 +325,45 @@ void *yajl_block_malloc(void *p, size_t size) {
     return b;
 }
 
+void *yajl_block_malloc(void *p, size_t size) {
+    tree *t = ctx(p);
+    if (size > small_yajl_block)
+        return heap_yajl_block(t, size);
+    auto *b = static_cast<char *>(t->alloc(small_header + size));
+    if (!b)
+        exhausted(t);
+    *reinterpret_cast<size_t *>(static_cast<void *>(b)) = size;
+    return b + small_header;
+}
+
 void *yajl_block_realloc(void *p, void *old, size_t size) {
     tree *t = ctx(p);
     if (!old)
         return yajl_block_malloc(p, size);
-    void *b = std::realloc(old, size != 0 ? size : 1);
+    if (size == 0)
+        size = 1;
+    size_t i = 0;
+    if (!is_heap_block(t, old, &i)) {
+        // An arena block moves to the heap; its old place is left unused.
+        size_t old_size = *reinterpret_cast<size_t *>(
+            static_cast<void *>(static_cast<char *>(old) - small_header));
+        void *b = heap_yajl_block(t, size);
+        std::memcpy(b, old, old_size < size ? old_size : size);
+        return b;
+    }
+    void *b = std::realloc(old, size);
     if (!b)
         exhausted(t); // `old` is still tracked and released
-    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
-        if (t->yajl_blocks[i] == old) {
-            t->yajl_blocks[i] = b;
-            break;
-        }
-    }
+    t->yajl_blocks[i] = b;
     return b;
 }
 
 void yajl_block_free(void *p, void *b) {
     tree *t = ctx(p);
-    if (!b)
-        return;
-    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
-        if (t->yajl_blocks[i] == b) {
-            t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
-            break;
-        }
-    }
+    size_t i = 0;
+    if (!b || !is_heap_block(t, b, &i))
+        return; // arena blocks go with the arena
+    t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
     std::free(b);
 }
 
