@@ -43,7 +43,7 @@ struct open_entry {
     bool object; // the container is an object: its children take the pending key
 };
 
-constexpr size_t inline_stack = 32; // open containers kept without a heap block
+constexpr size_t inline_stack = 16; // open containers kept without a heap block
 constexpr size_t min_block = 4096;
 constexpr size_t max_first_block = size_t{1} << 26;
 constexpr size_t max_yajl_blocks = 16;
