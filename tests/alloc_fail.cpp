@@ -210,28 +210,9 @@ void *memalign(size_t align, size_t n) {
     return p;
 }
 
-void *aligned_alloc(size_t align, size_t n) {
-    return memalign(align, n);
-}
-
-int posix_memalign(void **out, size_t align, size_t n) {
-    void *p = memalign(align, n);
-    if (!p)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
-
-void *valloc(size_t n) {
-    return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n);
-}
-
-void *pvalloc(size_t n) {
-    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return memalign(page, (n + page - 1) / page * page);
-}
-
 } // extern "C"
+
+#include "memalign_family.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace vtest {
 
@@ -51,6 +52,32 @@ std::string run_case(const std::string &json, int type) {
     std::string out = testing::internal::GetCapturedStdout();
     vlox_delete_json_msg(msg);
     return normalize_lines(out) + "result: " + std::to_string(rc) + "\n";
+}
+
+stdout_to_file::stdout_to_file() {
+    std::fflush(stdout);
+    file_ = std::tmpfile();
+    saved_ = dup(1);
+    if (file_ && saved_ >= 0)
+        dup2(fileno(file_), 1);
+}
+
+std::string stdout_to_file::finish() {
+    std::string out;
+    if (!ok())
+        return out;
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+    saved_ = -1;
+    std::rewind(file_);
+    char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, file_)) > 0)
+        out.append(buf, got);
+    std::fclose(file_);
+    file_ = nullptr;
+    return out;
 }
 
 } // namespace vtest

@@ -2,6 +2,7 @@
 #ifndef VLOXMSG_TEST_SUPPORT_H
 #define VLOXMSG_TEST_SUPPORT_H
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ std::string normalize_lines(const std::string &out);
 
 // What a call prints, followed by "result: N".
 std::string run_case(const std::string &json, int type);
+
+// Standard output (file descriptor 1) goes to a temporary file while this
+// lives; finish() restores it and returns what was written meanwhile.
+class stdout_to_file {
+  public:
+    stdout_to_file();
+    stdout_to_file(const stdout_to_file &) = delete;
+    stdout_to_file &operator=(const stdout_to_file &) = delete;
+    ~stdout_to_file() { finish(); }
+    bool ok() const { return file_ && saved_ >= 0; }
+    std::string finish();
+
+  private:
+    std::FILE *file_ = nullptr;
+    int saved_ = -1;
+};
 
 } // namespace vtest
 

@@ -117,24 +117,9 @@ void *memalign(size_t align, size_t n) {
         heap_add(static_cast<long long>(malloc_usable_size(p)));
     return p;
 }
-void *aligned_alloc(size_t align, size_t n) {
-    return memalign(align, n);
-}
-int posix_memalign(void **out, size_t align, size_t n) {
-    void *p = memalign(align, n);
-    if (!p)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
-void *valloc(size_t n) {
-    return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n);
-}
-void *pvalloc(size_t n) {
-    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    return memalign(page, (n + page - 1) / page * page);
-}
 } // extern "C"
+
+#include "memalign_family.h"
 
 namespace {
 const bool hooks_installed = true;
@@ -154,36 +139,6 @@ constexpr long long peak_factor = 16;
 constexpr long long deep_peak_factor = 64;
 constexpr long long peak_slack = 8 << 20;
 
-// Standard output to a temporary file while it lives (dumps of many
-// megabytes stay out of the test's log).
-class stdout_to_file {
-  public:
-    stdout_to_file() {
-        std::fflush(stdout);
-        file_ = std::tmpfile();
-        saved_ = dup(1);
-        dup2(fileno(file_), 1);
-    }
-    // Restores standard output; returns what was written meanwhile.
-    std::string finish() {
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-        std::string out;
-        std::rewind(file_);
-        char buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, file_)) > 0)
-            out.append(buf, got);
-        std::fclose(file_);
-        return out;
-    }
-
-  private:
-    FILE *file_;
-    int saved_;
-};
-
 // Parses `text` as `type`, hands the envelope (null on failure) to `check`,
 // deletes it; checks the result, what the call printed (when `want_out` is
 // given: the printed lines and "result: N", as vtest::run_case has them),
@@ -196,7 +151,7 @@ void run(const char *name, const std::string &text, int32_t type, int32_t want_r
     long long before = heap_now.load();
     heap_peak.store(before);
     auto start = std::chrono::steady_clock::now();
-    auto *capture = new stdout_to_file;
+    auto *capture = new vtest::stdout_to_file;
     int32_t rc = vlox_parse_json_msg(text.c_str(), &msg, type);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long long peak = heap_peak.load() - before;

@@ -27,42 +27,6 @@ namespace {
 constexpr int n_threads = 8;
 constexpr int n_rounds = 400;
 
-// Standard output into a temporary file while it lives.
-class stdout_to_file {
-  public:
-    stdout_to_file() {
-        std::fflush(stdout);
-        file_ = std::tmpfile();
-        saved_ = dup(1);
-        if (file_ && saved_ >= 0)
-            dup2(fileno(file_), 1);
-    }
-    bool ok() const { return file_ && saved_ >= 0; }
-    // Restores standard output and returns what was written meanwhile.
-    std::string finish() {
-        std::string out;
-        if (!ok())
-            return out;
-        std::fflush(stdout);
-        dup2(saved_, 1);
-        close(saved_);
-        saved_ = -1;
-        std::rewind(file_);
-        char buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, file_)) > 0)
-            out.append(buf, got);
-        std::fclose(file_);
-        file_ = nullptr;
-        return out;
-    }
-    ~stdout_to_file() { finish(); }
-
-  private:
-    FILE *file_ = nullptr;
-    int saved_ = -1;
-};
-
 struct message {
     std::string path;
     int32_t type;
@@ -123,7 +87,7 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
     for (message &m : messages) {
         vlox_json_msg *msg = nullptr;
         {
-            stdout_to_file quiet;
+            vtest::stdout_to_file quiet;
             ASSERT_TRUE(quiet.ok());
             m.rc = vlox_parse_json_msg(m.text.c_str(), &msg, m.type);
         }
@@ -135,7 +99,7 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
                 row = &callbacks[i];
         }
         ASSERT_NE(row, nullptr) << m.path;
-        stdout_to_file capture;
+        vtest::stdout_to_file capture;
         ASSERT_TRUE(capture.ok());
         row->dump(msg);
         m.dump = capture.finish();
@@ -162,7 +126,7 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
     // in each round, so different threads work on different messages.
     std::atomic<bool> go{false};
     std::vector<std::vector<int32_t>> results(n_threads);
-    stdout_to_file capture;
+    vtest::stdout_to_file capture;
     ASSERT_TRUE(capture.ok());
     std::vector<std::thread> threads;
     for (int t = 0; t < n_threads; t++) {
