@@ -51,8 +51,9 @@ constexpr size_t max_yajl_blocks = 16;
 } // namespace
 
 // The tree and, while it is being built, the builder. Both sit at the start
-// of the first arena block, so the state that the parser's callbacks change
-// lives on the heap and survives the jump back from an exhausted heap.
+// of the first arena block (a heap block, or the caller's scratch memory), so
+// the state that the parser's callbacks change lives outside the frame that
+// calls setjmp and survives the jump back from an exhausted heap.
 class tree {
   public:
     arena_block *blocks;
@@ -429,7 +430,7 @@ tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, 
     t->stack_cap = inline_stack;
     t->n_yajl_blocks = 0;
 
-    // Only heap state (inside *t) is read after a jump back here.
+    // After a jump back here only *t is read, which lives outside this frame.
     if (setjmp(t->on_exhausted) != 0) {
         t->release_builder();
         tree_free(t);
