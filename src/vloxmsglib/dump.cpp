@@ -18,6 +18,10 @@ bool dump_writer::reserve(size_t extra) noexcept {
                                  : static_cast<char *>(std::realloc(buf_, cap));
     if (!grown) {
         // No bigger buffer: write what is collected, then go on unbuffered.
+        // The stream stays locked to this thread until the dump ends, so the
+        // dump still comes out in one piece among other threads' output.
+        flockfile(out_);
+        locked_ = true;
         flush();
         direct_ = true;
         cap_ = 0; // every put takes the slow path from now on

@@ -283,14 +283,19 @@ inline const F &field_at(const void *rec, uint32_t off) noexcept {
 
 // Collects a dump in memory and writes it to standard output with one call,
 // so that dumps of concurrent calls never interleave. When the buffer cannot
-// grow, what it holds is written and the rest goes out piece by piece: a dump
-// never loses a line.
+// grow, what it holds is written and the rest goes out piece by piece, with
+// the stream locked until the dump ends: a dump never loses a line and is
+// still not interleaved.
 class dump_writer {
   public:
     explicit dump_writer(FILE *out) noexcept : out_(out) {}
     dump_writer(const dump_writer &) = delete;
     dump_writer &operator=(const dump_writer &) = delete;
-    ~dump_writer() { flush(); }
+    ~dump_writer() {
+        flush();
+        if (locked_)
+            funlockfile(out_);
+    }
 
     void put(std::string_view s) noexcept {
         if (s.size() <= cap_ - len_) {
@@ -314,6 +319,7 @@ class dump_writer {
     size_t len_ = 0;
     size_t cap_ = sizeof local_;
     bool direct_ = false;
+    bool locked_ = false; // the stream is locked for the unbuffered rest
     char local_[2048];
 };
 
