@@ -43,8 +43,28 @@ void dump_writer::put_slow(std::string_view s) noexcept {
     }
 }
 
+namespace {
+
+// A text as the dump shows it: a null text prints as (null).
+std::string_view shown(const char *s) {
+    return s ? std::string_view(s) : std::string_view("(null)");
+}
+
+constexpr char tab_run[] = "\t\t\t\t\t\t\t\t";
+constexpr unsigned tab_run_len = sizeof tab_run - 1;
+
+} // namespace
+
 void dump_writer::put_text(const char *s) noexcept {
-    put(s ? std::string_view(s) : std::string_view("(null)"));
+    put(shown(s));
+}
+
+void dump_writer::put_tabs(unsigned tabs) noexcept {
+    while (tabs > 0) {
+        unsigned n = tabs < tab_run_len ? tabs : tab_run_len;
+        put(std::string_view(tab_run, n));
+        tabs -= n;
+    }
 }
 
 void dump_writer::put_int(int64_t v) noexcept {
@@ -65,11 +85,10 @@ void dump_writer::flush() noexcept {
 }
 
 void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
-    static constexpr char many[] = "\t\t\t\t\t\t\t\t";
     size_t need = tabs + label.size() + value.size() + 2;
-    if (tabs <= 8 && (need <= cap_ - len_ || reserve(need))) {
+    if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
         char *p = buf_ + len_;
-        std::memcpy(p, many, tabs);
+        std::memcpy(p, tab_run, tabs);
         p += tabs;
         std::memcpy(p, label.data(), label.size());
         p += label.size();
@@ -80,37 +99,21 @@ void dump_writer::line(unsigned tabs, std::string_view label, std::string_view v
         len_ = static_cast<size_t>(p - buf_);
         return;
     }
-    for (unsigned t = tabs; t > 0; t -= t < 8 ? t : 8)
-        put(std::string_view(many, t < 8 ? t : 8));
+    put_tabs(tabs);
     put(label);
     put(" ");
     put(value);
     put("\n");
 }
 
-namespace {
-
-void put_tabs(dump_writer &w, unsigned tabs) {
-    static constexpr char many[] = "\t\t\t\t\t\t\t\t";
-    while (tabs > 0) {
-        unsigned n = tabs < 8 ? tabs : 8;
-        w.put(std::string_view(many, n));
-        tabs -= n;
-    }
-}
-
-} // namespace
-
 void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32_t n,
                  unsigned tabs) noexcept {
     for (uint32_t i = 0; i < n; i++) {
         const dump_line &l = lines[i];
         switch (l.kind) {
-        case line_kind::text: {
-            const char *s = field_at<char *>(rec, l.offset);
-            w.line(tabs, l.label, s ? std::string_view(s) : std::string_view("(null)"));
+        case line_kind::text:
+            w.line(tabs, l.label, shown(field_at<char *>(rec, l.offset)));
             break;
-        }
         case line_kind::integer: {
             char text[24];
             char *end = text + sizeof text;
@@ -127,7 +130,7 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
                 break;
             int32_t count = field_at<int32_t>(rec, l.count_off);
             for (int32_t j = 0; j < count; j++, e += l.elem_size) {
-                put_tabs(w, tabs);
+                w.put_tabs(tabs);
                 w.put(l.label);
                 w.put_int(j);
                 w.put(l.suffix);

@@ -307,6 +307,7 @@ class dump_writer {
     }
     void put_text(const char *s) noexcept; // null prints as (null)
     void put_int(int64_t v) noexcept;
+    void put_tabs(unsigned tabs) noexcept;
     // One "label value" line after `tabs` tabs, with one capacity check.
     void line(unsigned tabs, std::string_view label, std::string_view value) noexcept;
     void flush() noexcept;
