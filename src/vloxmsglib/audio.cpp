@@ -244,35 +244,23 @@ void dump_header(vlox::dump_writer &w, const xm_common_page_data *h) {
     xm_dump_common_page_data(w, h);
 }
 
-// Fills the elements of "retData" after the header parse: no block for an
-// empty list, else one zero-filled block of `count` element records, each
-// filled from its element of the array. `func` names the message's parse
-// operation in the failure report.
-int32_t fill_list(const char *func, const node *root, int32_t count, void **block,
-                  const vlox::record_desc &elem) {
-    if (count == 0)
-        return VLOX_OK;
-    void *b = vlox::alloc_block(static_cast<uint32_t>(count), elem.size);
-    if (!b)
-        return vlox::report_error(func, __LINE__);
-    *block = b;
-    // A count above 0 comes from the same "retData" array.
+// Fills the elements of "retData" after the header parse, whose count came
+// from the same array: no block for an empty list, else one zero-filled
+// block of element records, each filled from its element of the array.
+// `func` names the message's parse operation in the failure report.
+template <class E>
+int32_t fill_list(const char *func, const node *root, int32_t *count, E **block) {
     const node *list = vlox::tree_get(root, "retData", vlox::node_array);
-    if (vlox::fill_elements(list, b, static_cast<uint32_t>(count), elem) != fill_status::ok)
+    if (list && vlox::fill_array_node(list, count, block) != fill_status::ok)
         return vlox::report_error(func, __LINE__);
     return VLOX_OK;
-}
-
-template <class E>
-int32_t fill_list(const char *func, const node *root, int32_t count, E **block) {
-    return fill_list(func, root, count, reinterpret_cast<void **>(block), vlox::desc_of<E>::value);
 }
 
 // List parse: the header, then the elements.
 template <class T>
 int32_t parse_list(const char *func, const node *root, T &rec) {
     parse_header(root, header_of(rec));
-    return fill_list(func, root, rec.retData_count, &rec.retData);
+    return fill_list(func, root, &rec.retData_count, &rec.retData);
 }
 
 // List release: what each element owns, then the header's texts and the
@@ -358,7 +346,7 @@ int32_t xm_parse_albums_browse(const node *root, vlox_json_msg *msg) {
     // the length of "retData", but no block is allocated and none is read.
     if (rec.total_page == 0)
         return VLOX_OK;
-    return fill_list(__func__, root, rec.retData_count, &rec.retData);
+    return fill_list(__func__, root, &rec.retData_count, &rec.retData);
 }
 
 // With total_page 0 the parse left retData null, so no track is walked.

@@ -147,9 +147,14 @@ fill_status fill_elements(const node *arr, void *block, uint32_t count,
 fill_status fill_array(const node *obj, std::string_view key, int32_t *count, void **block,
                        const record_desc &elem) noexcept {
     const node *arr = tree_get(obj, key, node_array);
-    if (!arr || arr->len == 0)
-        return fill_status::ok;
+    return arr ? fill_array_node(arr, count, block, elem) : fill_status::ok;
+}
+
+fill_status fill_array_node(const node *arr, int32_t *count, void **block,
+                            const record_desc &elem) noexcept {
     *count = static_cast<int32_t>(arr->len);
+    if (arr->len == 0)
+        return fill_status::ok;
     void *b = alloc_block(arr->len, elem.size);
     if (!b)
         return fill_status::no_memory;

@@ -105,16 +105,8 @@ int32_t baidu_parse_music_list(const node *root, vlox_json_msg *msg) {
         songs = vlox::tree_get(content, "newSongsList", vlox::node_array);
     if (!songs)
         return vlox::report_error(__func__, __LINE__);
-    rec.mItems_count = static_cast<int32_t>(songs->len);
     // An empty list has no song block.
-    if (songs->len == 0)
-        return VLOX_OK;
-    rec.mItems =
-        static_cast<baidu_music_item *>(vlox::alloc_block(songs->len, sizeof(baidu_music_item)));
-    if (!rec.mItems)
-        return vlox::report_error(__func__, __LINE__);
-    if (vlox::fill_elements(songs, rec.mItems, songs->len,
-                            vlox::desc_of<baidu_music_item>::value) != fill_status::ok)
+    if (vlox::fill_array_node(songs, &rec.mItems_count, &rec.mItems) != fill_status::ok)
         return vlox::report_error(__func__, __LINE__);
     return VLOX_OK;
 }

@@ -249,6 +249,16 @@ inline fill_status fill_array(const node *obj, std::string_view key, int32_t *co
     return fill_array(obj, key, count, reinterpret_cast<void **>(block), desc_of<E>::value);
 }
 
+// The same rule for an array node already found: the count is its length,
+// and only a non-empty array gets a block.
+fill_status fill_array_node(const node *arr, int32_t *count, void **block,
+                            const record_desc &elem) noexcept;
+
+template <class E>
+inline fill_status fill_array_node(const node *arr, int32_t *count, E **block) noexcept {
+    return fill_array_node(arr, count, reinterpret_cast<void **>(block), desc_of<E>::value);
+}
+
 // Fills a record array from the array node `arr`, always allocating its block
 // (a block of no elements for an empty array), the count stored first.
 template <class E>
