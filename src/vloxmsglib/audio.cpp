@@ -19,6 +19,79 @@ using vlox::node;
 // Record descriptions
 // ---------------------------------------------------------------------------
 
+// The result headers: what their parses read from the root. A list payload
+// starts with its header's fields, at the header's offsets (checked where
+// each payload is described), so these descriptions serve every payload.
+template <>
+struct vlox::desc_of<xm_common_data> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(xm_common_data, interfaceGroup),
+        VLOX_TEXT(xm_common_data, resultCode),
+        VLOX_TEXT(xm_common_data, resultMsg),
+    };
+    static constexpr record_desc value = make_record<xm_common_data>(fields);
+};
+
+template <>
+struct vlox::desc_of<xm_common_page_data> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(xm_common_page_data, interfaceGroup), VLOX_TEXT(xm_common_page_data, resultCode),
+        VLOX_TEXT(xm_common_page_data, resultMsg),      VLOX_INT(xm_common_page_data, total_page),
+        VLOX_INT(xm_common_page_data, current_page),    VLOX_INT(xm_common_page_data, total_count),
+    };
+    static constexpr record_desc value = make_record<xm_common_page_data>(fields);
+};
+
+namespace {
+
+template <class T, class H>
+constexpr bool has_header_fields() {
+    return std::is_same_v<decltype(T::interfaceGroup), char *> &&
+           std::is_same_v<decltype(T::resultCode), char *> &&
+           std::is_same_v<decltype(T::resultMsg), char *> &&
+           std::is_same_v<decltype(T::retData_count), int32_t> &&
+           std::is_pointer_v<decltype(T::retData)> &&
+           offsetof(T, interfaceGroup) == offsetof(H, interfaceGroup) &&
+           offsetof(T, resultCode) == offsetof(H, resultCode) &&
+           offsetof(T, resultMsg) == offsetof(H, resultMsg) &&
+           offsetof(T, retData_count) == offsetof(H, retData_count) &&
+           offsetof(T, retData) == offsetof(H, retData);
+}
+
+// The header fields that the list payload T starts with, filled by the
+// header parse: xm_common_data's.
+template <class T>
+constexpr vlox::field_desc common_header() {
+    static_assert(has_header_fields<T, xm_common_data>() && sizeof(T) == sizeof(xm_common_data),
+                  "a list payload has the fields of xm_common_data at its offsets");
+    return vlox::field_desc{
+        {}, vlox::field_kind::record, true, 0, 0, &vlox::desc_of<xm_common_data>::value};
+}
+
+// The same for a paged list payload: xm_common_page_data's fields, the
+// paging integers included.
+template <class T>
+constexpr vlox::field_desc page_header() {
+    static_assert(has_header_fields<T, xm_common_page_data>() &&
+                      std::is_same_v<decltype(T::total_page), int32_t> &&
+                      std::is_same_v<decltype(T::current_page), int32_t> &&
+                      std::is_same_v<decltype(T::total_count), int32_t> &&
+                      offsetof(T, total_page) == offsetof(xm_common_page_data, total_page) &&
+                      offsetof(T, current_page) == offsetof(xm_common_page_data, current_page) &&
+                      offsetof(T, total_count) == offsetof(xm_common_page_data, total_count) &&
+                      sizeof(T) == sizeof(xm_common_page_data),
+                  "a paged list payload has the fields of xm_common_page_data at its offsets");
+    return vlox::field_desc{
+        {}, vlox::field_kind::record, true, 0, 0, &vlox::desc_of<xm_common_page_data>::value};
+}
+
+} // namespace
+
+// A list payload: its header's fields, then "retData", whose elements the
+// list parse reads by its own rule.
+#define XM_LIST(T) common_header<T>(), VLOX_ARRAY_MANUAL(T, retData_count, retData)
+#define XM_PAGED_LIST(T) page_header<T>(), VLOX_ARRAY_MANUAL(T, retData_count, retData)
+
 template <>
 struct vlox::desc_of<xm_category> {
     static constexpr field_desc fields[] = {
@@ -80,6 +153,20 @@ struct vlox::desc_of<xm_browse_track> {
     };
     static constexpr record_desc value = make_record<xm_browse_track>(fields);
 };
+
+namespace {
+constexpr vlox::field_desc xm_categories_list_fields[] = {XM_LIST(xm_categories_list)};
+constexpr vlox::field_desc xm_tag_list_fields[] = {XM_LIST(xm_tag_list)};
+constexpr vlox::field_desc xm_albums_list_fields[] = {XM_PAGED_LIST(xm_albums_list)};
+constexpr vlox::field_desc xm_albums_browse_fields[] = {XM_PAGED_LIST(xm_albums_browse)};
+} // namespace
+constexpr vlox::record_desc xm_categories_list_desc =
+    vlox::make_record<xm_categories_list>(xm_categories_list_fields);
+constexpr vlox::record_desc xm_tag_list_desc = vlox::make_record<xm_tag_list>(xm_tag_list_fields);
+constexpr vlox::record_desc xm_albums_list_desc =
+    vlox::make_record<xm_albums_list>(xm_albums_list_fields);
+constexpr vlox::record_desc xm_albums_browse_desc =
+    vlox::make_record<xm_albums_browse>(xm_albums_browse_fields);
 
 // ---------------------------------------------------------------------------
 // Dump lines
@@ -149,50 +236,56 @@ constexpr vlox::dump_line browse_track_lines[] = {
 // ---------------------------------------------------------------------------
 // Result headers
 // ---------------------------------------------------------------------------
+//
+// The header operations work on a list payload, whose first fields are the
+// header's: the header's description reads and releases them, and the
+// element block is reached at the header's offset of retData.
 
-int32_t xm_parse_common_data(const node *root, xm_common_data *rec) {
-    yajl_tree_get_string_and_copy(root, "interfaceGroup", &rec->interfaceGroup);
-    yajl_tree_get_string_and_copy(root, "resultCode", &rec->resultCode);
-    yajl_tree_get_string_and_copy(root, "resultMsg", &rec->resultMsg);
-    rec->retData = nullptr;
+namespace {
+
+// The element count and the still empty block of a list payload after its
+// header parse: the length of "retData" when it is an array, else 0.
+void start_list(const node *root, void *rec, uint32_t count_off, uint32_t block_off) {
     const node *list = vlox::tree_get(root, "retData", vlox::node_array);
-    rec->retData_count = list ? static_cast<int32_t>(list->len) : 0;
+    vlox::store_pointer(static_cast<char *>(rec) + block_off, nullptr);
+    vlox::field_at<int32_t>(rec, count_off) = list ? static_cast<int32_t>(list->len) : 0;
+}
+
+} // namespace
+
+int32_t xm_parse_common_data(const node *root, void *rec) {
+    // Texts only: the fill cannot fail (a text that cannot be copied stays
+    // null and is reported by the copy itself).
+    (void)vlox::fill_record(root, rec, vlox::desc_of<xm_common_data>::value);
+    start_list(root, rec, offsetof(xm_common_data, retData_count),
+               offsetof(xm_common_data, retData));
     return VLOX_OK;
 }
 
-void xm_free_common_data(xm_common_data *rec) {
-    vlox_free(rec->interfaceGroup);
-    vlox_free(rec->resultCode);
-    vlox_free(rec->resultMsg);
-    vlox_free(rec->retData);
+void xm_free_common_data(void *rec) {
+    vlox::free_record(rec, vlox::desc_of<xm_common_data>::value);
+    vlox_free(vlox::block_at(rec, offsetof(xm_common_data, retData)));
 }
 
-void xm_dump_common_data(vlox::dump_writer &w, const xm_common_data *rec) {
+void xm_dump_common_data(vlox::dump_writer &w, const void *rec) {
     vlox::write_frame_open(w, vlox::dump_frame::dump_start, __func__);
     vlox::write_lines(w, rec, common_data_lines);
 }
 
-int32_t xm_parse_common_page_data(const node *root, xm_common_page_data *rec) {
-    yajl_tree_get_string_and_copy(root, "interfaceGroup", &rec->interfaceGroup);
-    yajl_tree_get_string_and_copy(root, "resultCode", &rec->resultCode);
-    yajl_tree_get_string_and_copy(root, "resultMsg", &rec->resultMsg);
-    yajl_tree_get_int(root, "total_page", &rec->total_page);
-    yajl_tree_get_int(root, "current_page", &rec->current_page);
-    yajl_tree_get_int(root, "total_count", &rec->total_count);
-    rec->retData = nullptr;
-    const node *list = vlox::tree_get(root, "retData", vlox::node_array);
-    rec->retData_count = list ? static_cast<int32_t>(list->len) : 0;
+int32_t xm_parse_common_page_data(const node *root, void *rec) {
+    // Texts and integers: the fill cannot fail.
+    (void)vlox::fill_record(root, rec, vlox::desc_of<xm_common_page_data>::value);
+    start_list(root, rec, offsetof(xm_common_page_data, retData_count),
+               offsetof(xm_common_page_data, retData));
     return VLOX_OK;
 }
 
-void xm_free_common_page_data(xm_common_page_data *rec) {
-    vlox_free(rec->interfaceGroup);
-    vlox_free(rec->resultCode);
-    vlox_free(rec->resultMsg);
-    vlox_free(rec->retData);
+void xm_free_common_page_data(void *rec) {
+    vlox::free_record(rec, vlox::desc_of<xm_common_page_data>::value);
+    vlox_free(vlox::block_at(rec, offsetof(xm_common_page_data, retData)));
 }
 
-void xm_dump_common_page_data(vlox::dump_writer &w, const xm_common_page_data *rec) {
+void xm_dump_common_page_data(vlox::dump_writer &w, const void *rec) {
     vlox::write_frame_open(w, vlox::dump_frame::dump_start, __func__);
     vlox::write_lines(w, rec, common_page_data_lines);
 }
@@ -203,85 +296,61 @@ void xm_dump_common_page_data(vlox::dump_writer &w, const xm_common_page_data *r
 
 namespace {
 
-// A paged list payload is recognised by its paging fields.
-template <class T, class = void>
-struct is_paged : std::false_type {};
-template <class T>
-struct is_paged<T, std::void_t<decltype(&T::total_page)>> : std::true_type {};
+// The header of a list message: its parse, release and dump operations.
+struct header_ops {
+    int32_t (*parse)(const node *root, void *rec);
+    void (*release)(void *rec);
+    void (*dump)(vlox::dump_writer &w, const void *rec);
+};
+constexpr header_ops common = {xm_parse_common_data, xm_free_common_data, xm_dump_common_data};
+constexpr header_ops paged = {xm_parse_common_page_data, xm_free_common_page_data,
+                              xm_dump_common_page_data};
 
-// The result header that the list payload T starts with: xm_common_data, or
-// xm_common_page_data for a paged list. Every list payload repeats its
-// header's fields at the same places, with retData typed for its elements.
-template <class T>
-auto *header_of(T &rec) {
-    using H = std::conditional_t<is_paged<T>::value, xm_common_page_data, xm_common_data>;
-    static_assert(sizeof(T) == sizeof(H), "a list payload is its header");
-    static_assert(offsetof(T, interfaceGroup) == offsetof(H, interfaceGroup) &&
-                      offsetof(T, resultCode) == offsetof(H, resultCode) &&
-                      offsetof(T, resultMsg) == offsetof(H, resultMsg) &&
-                      offsetof(T, retData_count) == offsetof(H, retData_count) &&
-                      offsetof(T, retData) == offsetof(H, retData),
-                  "a list payload has its header's layout");
-    return reinterpret_cast<H *>(&rec);
+// The list of a list payload: its description's "retData" array.
+const vlox::field_desc &list_of(const vlox::record_desc &d) {
+    return d.fields[d.n_fields - 1];
 }
 
-int32_t parse_header(const node *root, xm_common_data *h) {
-    return xm_parse_common_data(root, h);
-}
-int32_t parse_header(const node *root, xm_common_page_data *h) {
-    return xm_parse_common_page_data(root, h);
-}
-void free_header(xm_common_data *h) {
-    xm_free_common_data(h);
-}
-void free_header(xm_common_page_data *h) {
-    xm_free_common_page_data(h);
-}
-void dump_header(vlox::dump_writer &w, const xm_common_data *h) {
-    xm_dump_common_data(w, h);
-}
-void dump_header(vlox::dump_writer &w, const xm_common_page_data *h) {
-    xm_dump_common_page_data(w, h);
-}
-
-// Fills the elements of "retData" after the header parse, whose count came
-// from the same array: no block for an empty list, else one zero-filled
-// block of element records, each filled from its element of the array.
-// `func` names the message's parse operation in the failure report.
-template <class E>
-int32_t fill_list(const char *func, const node *root, int32_t *count, E **block) {
-    const node *list = vlox::tree_get(root, "retData", vlox::node_array);
-    if (list && vlox::fill_array_node(list, count, block) != fill_status::ok)
+// After the header parse, whose count came from "retData": no block for an
+// empty list, else one zero-filled block of element records, each filled
+// from its element of the array. `func` names the message's parse
+// operation in the failure report.
+int32_t fill_list(const char *func, const node *root, void *rec, const vlox::record_desc &d) {
+    const vlox::field_desc &list = list_of(d);
+    const node *arr = vlox::tree_get(root, "retData", vlox::node_array);
+    if (arr && vlox::fill_array_node_at(arr, &vlox::field_at<int32_t>(rec, list.count_off),
+                                        static_cast<char *>(rec) + list.offset,
+                                        *list.sub) != fill_status::ok)
         return vlox::report_error(func, __LINE__);
     return VLOX_OK;
 }
 
 // List parse: the header, then the elements.
-template <class T>
-int32_t parse_list(const char *func, const node *root, T &rec) {
-    parse_header(root, header_of(rec));
-    return fill_list(func, root, &rec.retData_count, &rec.retData);
+int32_t parse_list(const char *func, const node *root, void *rec, const vlox::record_desc &d,
+                   const header_ops &header) {
+    header.parse(root, rec);
+    return fill_list(func, root, rec, d);
 }
 
 // List release: what each element owns, then the header's texts and the
 // element block.
-template <class T>
-void free_list(T &rec) {
-    using E = std::remove_pointer_t<decltype(rec.retData)>;
-    if (rec.retData) {
-        for (int32_t i = 0; i < rec.retData_count; i++)
-            vlox::free_record(&rec.retData[i], vlox::desc_of<E>::value);
+void free_list(void *rec, const vlox::record_desc &d, const header_ops &header) {
+    const vlox::field_desc &list = list_of(d);
+    if (auto *e = static_cast<char *>(vlox::block_at(rec, list.offset))) {
+        int32_t count = vlox::field_at<int32_t>(rec, list.count_off);
+        for (int32_t i = 0; i < count; i++, e += list.sub->size)
+            vlox::free_record(e, *list.sub);
     }
-    free_header(header_of(rec));
+    header.release(rec);
 }
 
 // List dump: the header's lines, then per element its index and `lines`; no
 // closing line. Written in one piece.
 template <class T, size_t N>
-void dump_list(T &rec, const vlox::dump_line (&lines)[N]) {
+void dump_list(const T &rec, const header_ops &header, const vlox::dump_line (&lines)[N]) {
     const vlox::dump_line elements = VLOX_LINE_ARRAY(T, retData_count, retData, "", ":", 0, lines);
     vlox::dump_writer w(stdout);
-    dump_header(w, header_of(rec));
+    header.dump(w, &rec);
     vlox::write_lines(w, &rec, &elements, 1);
 }
 
@@ -292,15 +361,16 @@ void dump_list(T &rec, const vlox::dump_line (&lines)[N]) {
 // ---------------------------------------------------------------------------
 
 int32_t xm_parse_categories_list(const node *root, vlox_json_msg *msg) {
-    return parse_list(__func__, root, msg->payload.xm_categories_list);
+    return parse_list(__func__, root, &msg->payload.xm_categories_list, xm_categories_list_desc,
+                      common);
 }
 
 void xm_free_categories_list(vlox_json_msg *msg) {
-    free_list(msg->payload.xm_categories_list);
+    free_list(&msg->payload.xm_categories_list, xm_categories_list_desc, common);
 }
 
 void xm_dump_categories_list(vlox_json_msg *msg) {
-    dump_list(msg->payload.xm_categories_list, category_lines);
+    dump_list(msg->payload.xm_categories_list, common, category_lines);
 }
 
 // ---------------------------------------------------------------------------
@@ -308,15 +378,15 @@ void xm_dump_categories_list(vlox_json_msg *msg) {
 // ---------------------------------------------------------------------------
 
 int32_t xm_parse_tag_list(const node *root, vlox_json_msg *msg) {
-    return parse_list(__func__, root, msg->payload.xm_tag_list);
+    return parse_list(__func__, root, &msg->payload.xm_tag_list, xm_tag_list_desc, common);
 }
 
 void xm_free_tag_list(vlox_json_msg *msg) {
-    free_list(msg->payload.xm_tag_list);
+    free_list(&msg->payload.xm_tag_list, xm_tag_list_desc, common);
 }
 
 void xm_dump_tag_list(vlox_json_msg *msg) {
-    dump_list(msg->payload.xm_tag_list, tag_lines);
+    dump_list(msg->payload.xm_tag_list, common, tag_lines);
 }
 
 // ---------------------------------------------------------------------------
@@ -324,15 +394,15 @@ void xm_dump_tag_list(vlox_json_msg *msg) {
 // ---------------------------------------------------------------------------
 
 int32_t xm_parse_albums_list(const node *root, vlox_json_msg *msg) {
-    return parse_list(__func__, root, msg->payload.xm_albums_list);
+    return parse_list(__func__, root, &msg->payload.xm_albums_list, xm_albums_list_desc, paged);
 }
 
 void xm_free_albums_list(vlox_json_msg *msg) {
-    free_list(msg->payload.xm_albums_list);
+    free_list(&msg->payload.xm_albums_list, xm_albums_list_desc, paged);
 }
 
 void xm_dump_albums_list(vlox_json_msg *msg) {
-    dump_list(msg->payload.xm_albums_list, album_lines);
+    dump_list(msg->payload.xm_albums_list, paged, album_lines);
 }
 
 // ---------------------------------------------------------------------------
@@ -341,19 +411,19 @@ void xm_dump_albums_list(vlox_json_msg *msg) {
 
 int32_t xm_parse_albums_browse(const node *root, vlox_json_msg *msg) {
     xm_albums_browse &rec = msg->payload.xm_albums_browse;
-    xm_parse_common_page_data(root, header_of(rec));
+    paged.parse(root, &rec);
     // A browse page with total_page 0 carries no tracks: retData_count keeps
     // the length of "retData", but no block is allocated and none is read.
     if (rec.total_page == 0)
         return VLOX_OK;
-    return fill_list(__func__, root, &rec.retData_count, &rec.retData);
+    return fill_list(__func__, root, &rec, xm_albums_browse_desc);
 }
 
 // With total_page 0 the parse left retData null, so no track is walked.
 void xm_free_albums_browse(vlox_json_msg *msg) {
-    free_list(msg->payload.xm_albums_browse);
+    free_list(&msg->payload.xm_albums_browse, xm_albums_browse_desc, paged);
 }
 
 void xm_dump_albums_browse(vlox_json_msg *msg) {
-    dump_list(msg->payload.xm_albums_browse, browse_track_lines);
+    dump_list(msg->payload.xm_albums_browse, paged, browse_track_lines);
 }

@@ -106,6 +106,40 @@ void dump_writer::line(unsigned tabs, std::string_view label, std::string_view v
     put("\n");
 }
 
+namespace {
+
+void write_int_line(dump_writer &w, unsigned tabs, std::string_view label, int32_t v) {
+    char text[24];
+    char *end = text + sizeof text;
+    char *p = format_int64(end, v);
+    w.line(tabs, label, std::string_view(p, static_cast<size_t>(end - p)));
+}
+
+// The text, number text and integer fields of a description under their
+// keys, fields read from member objects in place.
+void write_fields(dump_writer &w, const void *rec, const record_desc &d, unsigned tabs) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        switch (f.kind) {
+        case field_kind::text:
+        case field_kind::number_text:
+            w.line(tabs, f.key, shown(field_at<char *>(rec, f.offset)));
+            break;
+        case field_kind::integer:
+            write_int_line(w, tabs, f.key, field_at<int32_t>(rec, f.offset));
+            break;
+        case field_kind::record:
+            write_fields(w, static_cast<const char *>(rec) + f.offset, *f.sub, tabs);
+            break;
+        case field_kind::self_text:
+        case field_kind::array:
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32_t n,
                  unsigned tabs) noexcept {
     for (uint32_t i = 0; i < n; i++) {
@@ -114,18 +148,17 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
         case line_kind::text:
             w.line(tabs, l.label, shown(field_at<char *>(rec, l.offset)));
             break;
-        case line_kind::integer: {
-            char text[24];
-            char *end = text + sizeof text;
-            char *p = format_int64(end, field_at<int32_t>(rec, l.offset));
-            w.line(tabs, l.label, std::string_view(p, static_cast<size_t>(end - p)));
+        case line_kind::integer:
+            write_int_line(w, tabs, l.label, field_at<int32_t>(rec, l.offset));
             break;
-        }
         case line_kind::sub:
             write_lines(w, static_cast<const char *>(rec) + l.offset, l.lines, l.n_lines, tabs);
             break;
+        case line_kind::fields:
+            write_fields(w, rec, *l.desc, tabs);
+            break;
         case line_kind::array: {
-            const char *e = field_at<const char *>(rec, l.offset);
+            const char *e = static_cast<const char *>(block_at(rec, l.offset));
             if (!e)
                 break;
             int32_t count = field_at<int32_t>(rec, l.count_off);

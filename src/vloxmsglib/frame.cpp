@@ -5,22 +5,55 @@
 #include <cstddef>
 #include <cstring>
 
-// Rows in search order; a type number stands in one row only.
+// Rows in search order; a type number stands in one row only. The
+// around-POI search result has no number of the service's own: it is
+// registered as 4004, after the service's rows.
+#define ROW(type, parse, free, dump, payload, family)                                              \
+    { type, parse, free, dump, #payload, family, &payload##_desc }
 const vlox_callback callbacks[] = {
-    {6001, parse_weather_city, free_weather_city, dump_weather_city, "weather_city", "vehicle"},
-    {6002, parse_weather_info, free_weather_info, dump_weather_info, "weather_info", "vehicle"},
-    {1, t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel, "t7q_news_channel",
-     "portal"},
-    {2, t7q_parse_news, t7q_free_news, t7q_dump_news, "t7q_news", "portal"},
-    {5, xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
-     "xm_categories_list", "audio"},
-    {6, xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, "xm_tag_list", "audio"},
-    {7, xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, "xm_albums_list", "audio"},
-    {8, xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse, "xm_albums_browse",
-     "audio"},
-    {21, baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list, "baidu_music_list",
-     "music"},
+    ROW(6001, parse_weather_city, free_weather_city, dump_weather_city, weather_city, "vehicle"),
+    ROW(6002, parse_weather_info, free_weather_info, dump_weather_info, weather_info, "vehicle"),
+    ROW(8001, parse_team_list, free_team_list, dump_team_list, team_list, "vehicle"),
+    ROW(8005, parse_member_list, free_member_list, dump_member_list, member_list, "vehicle"),
+    ROW(8004, parse_member_loc, free_member_loc, dump_member_loc, member_loc, "vehicle"),
+    ROW(5001, parse_news_type, free_news_type, dump_news_type, news_type, "vehicle"),
+    ROW(5004, parse_news, free_news, dump_news, news, "vehicle"),
+    ROW(2002, parse_short_msg_type, free_short_msg_type, dump_short_msg_type, short_msg_type,
+        "vehicle"),
+    ROW(2003, parse_short_msg_list, free_short_msg_list, dump_short_msg_list, short_msg_list,
+        "vehicle"),
+    ROW(2004, parse_short_msg_detail, free_short_msg_detail, dump_short_msg_detail,
+        short_msg_detail, "vehicle"),
+    ROW(2005, parse_msg_single_attach, free_msg_single_attach, dump_msg_single_attach,
+        msg_single_attach, "vehicle"),
+    ROW(7001, parse_maintain_list, free_maintain_list, dump_maintain_list, maintain_list,
+        "vehicle"),
+    ROW(7002, parse_maintain_status, free_maintain_status, dump_maintain_status, maintain_status,
+        "vehicle"),
+    ROW(3001, parse_one_key_route, free_one_key_route, dump_one_key_route, one_key_route,
+        "vehicle"),
+    ROW(4001, parse_net_key_search_res, free_net_key_search_res, dump_net_key_search_res,
+        net_key_search_res, "vehicle"),
+    ROW(4002, parse_net_poi_search_res, free_net_poi_search_res, dump_net_poi_search_res,
+        net_poi_search_res, "vehicle"),
+    ROW(4003, parse_net_cross_search_res, free_net_cross_search_res, dump_net_cross_search_res,
+        net_cross_search_res, "vehicle"),
+    ROW(2006, parse_send_to_car, free_send_to_car, dump_send_to_car, send_to_car, "vehicle"),
+    ROW(1, t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel, t7q_news_channel,
+        "portal"),
+    ROW(2, t7q_parse_news, t7q_free_news, t7q_dump_news, t7q_news, "portal"),
+    ROW(5, xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
+        xm_categories_list, "audio"),
+    ROW(6, xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, xm_tag_list, "audio"),
+    ROW(7, xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, xm_albums_list, "audio"),
+    ROW(8, xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse, xm_albums_browse,
+        "audio"),
+    ROW(21, baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list, baidu_music_list,
+        "music"),
+    ROW(4004, parse_net_around_poi_search_res, free_net_around_poi_search_res,
+        dump_net_around_poi_search_res, net_around_poi_search_res, "vehicle"),
 };
+#undef ROW
 
 const int32_t callback_cnt = static_cast<int32_t>(sizeof callbacks / sizeof callbacks[0]);
 

@@ -123,11 +123,14 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
                 return fill_status::no_memory;
             break;
         }
-        case field_kind::array:
-            if (fill_array(obj, f.key, &field_at<int32_t>(rec, f.count_off),
-                           &field_at<void *>(rec, f.offset), *f.sub) != fill_status::ok)
+        case field_kind::array: {
+            const node *arr = tree_get(obj, f.key, node_array);
+            if (arr &&
+                fill_array_node_at(arr, &field_at<int32_t>(rec, f.count_off),
+                                   static_cast<char *>(rec) + f.offset, *f.sub) != fill_status::ok)
                 return fill_status::no_memory;
             break;
+        }
         }
     }
     return fill_status::ok;
@@ -144,22 +147,23 @@ fill_status fill_elements(const node *arr, void *block, uint32_t count,
     return fill_status::ok;
 }
 
-fill_status fill_array(const node *obj, std::string_view key, int32_t *count, void **block,
-                       const record_desc &elem) noexcept {
-    const node *arr = tree_get(obj, key, node_array);
-    return arr ? fill_array_node(arr, count, block, elem) : fill_status::ok;
-}
-
-fill_status fill_array_node(const node *arr, int32_t *count, void **block,
-                            const record_desc &elem) noexcept {
+fill_status fill_block_at(const node *arr, int32_t *count, void *block,
+                          const record_desc &elem) noexcept {
     *count = static_cast<int32_t>(arr->len);
-    if (arr->len == 0)
-        return fill_status::ok;
     void *b = alloc_block(arr->len, elem.size);
     if (!b)
         return fill_status::no_memory;
-    *block = b;
+    store_pointer(block, b);
     return fill_elements(arr, b, arr->len, elem);
+}
+
+fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
+                               const record_desc &elem) noexcept {
+    if (arr->len == 0) {
+        *count = 0;
+        return fill_status::ok;
+    }
+    return fill_block_at(arr, count, block, elem);
 }
 
 void free_record(void *rec, const record_desc &d) noexcept {
@@ -177,7 +181,7 @@ void free_record(void *rec, const record_desc &d) noexcept {
             free_record(static_cast<char *>(rec) + f.offset, *f.sub);
             break;
         case field_kind::array: {
-            void *block = field_at<void *>(rec, f.offset);
+            void *block = block_at(rec, f.offset);
             if (!block)
                 break;
             int32_t count = field_at<int32_t>(rec, f.count_off);

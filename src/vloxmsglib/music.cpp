@@ -35,14 +35,14 @@ struct vlox::desc_of<baidu_music_item> {
     static constexpr record_desc value = make_record<baidu_music_item>(fields);
 };
 
-template <>
-struct vlox::desc_of<baidu_music_list> {
-    static constexpr field_desc fields[] = {
-        VLOX_RECORD_MANUAL(baidu_music_list, header),
-        VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems),
-    };
-    static constexpr record_desc value = make_record<baidu_music_list>(fields);
+namespace {
+constexpr vlox::field_desc baidu_music_list_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_music_list, header),
+    VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems),
 };
+} // namespace
+constexpr vlox::record_desc baidu_music_list_desc =
+    vlox::make_record<baidu_music_list>(baidu_music_list_fields);
 
 // ---------------------------------------------------------------------------
 // Dump lines
@@ -112,7 +112,7 @@ int32_t baidu_parse_music_list(const node *root, vlox_json_msg *msg) {
 }
 
 void baidu_free_music_list(vlox_json_msg *msg) {
-    vlox::free_record(&msg->payload.baidu_music_list, vlox::desc_of<baidu_music_list>::value);
+    vlox::free_record(&msg->payload.baidu_music_list, baidu_music_list_desc);
 }
 
 void baidu_dump_music_list(vlox_json_msg *msg) {

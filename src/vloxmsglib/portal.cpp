@@ -33,14 +33,14 @@ struct vlox::desc_of<t7q_news_channel_item> {
     static constexpr record_desc value = make_record<t7q_news_channel_item>(fields);
 };
 
-template <>
-struct vlox::desc_of<t7q_news_channel> {
-    static constexpr field_desc fields[] = {
-        VLOX_RECORD_MANUAL(t7q_news_channel, header),
-        VLOX_ARRAY_MANUAL(t7q_news_channel, totalNum, channelList),
-    };
-    static constexpr record_desc value = make_record<t7q_news_channel>(fields);
+namespace {
+constexpr vlox::field_desc t7q_news_channel_fields[] = {
+    VLOX_RECORD_MANUAL(t7q_news_channel, header),
+    VLOX_ARRAY_MANUAL(t7q_news_channel, totalNum, channelList),
 };
+} // namespace
+constexpr vlox::record_desc t7q_news_channel_desc =
+    vlox::make_record<t7q_news_channel>(t7q_news_channel_fields);
 
 // A content part is an image object or a plain JSON string of text.
 template <>
@@ -93,14 +93,13 @@ struct vlox::desc_of<t7q_news_page> {
     static constexpr record_desc value = make_record<t7q_news_page>(fields);
 };
 
-template <>
-struct vlox::desc_of<t7q_news> {
-    static constexpr field_desc fields[] = {
-        VLOX_RECORD_MANUAL(t7q_news, header),
-        VLOX_RECORD_MANUAL(t7q_news, page),
-    };
-    static constexpr record_desc value = make_record<t7q_news>(fields);
+namespace {
+constexpr vlox::field_desc t7q_news_fields[] = {
+    VLOX_RECORD_MANUAL(t7q_news, header),
+    VLOX_RECORD_MANUAL(t7q_news, page),
 };
+} // namespace
+constexpr vlox::record_desc t7q_news_desc = vlox::make_record<t7q_news>(t7q_news_fields);
 
 // ---------------------------------------------------------------------------
 // Dump lines
@@ -205,7 +204,7 @@ int32_t t7q_parse_news_channel(const node *root, vlox_json_msg *msg) {
 }
 
 void t7q_free_news_channel(vlox_json_msg *msg) {
-    vlox::free_record(&msg->payload.t7q_news_channel, vlox::desc_of<t7q_news_channel>::value);
+    vlox::free_record(&msg->payload.t7q_news_channel, t7q_news_channel_desc);
 }
 
 void t7q_dump_news_channel(vlox_json_msg *msg) {
@@ -257,7 +256,7 @@ int32_t t7q_parse_news(const node *root, vlox_json_msg *msg) {
 }
 
 void t7q_free_news(vlox_json_msg *msg) {
-    vlox::free_record(&msg->payload.t7q_news, vlox::desc_of<t7q_news>::value);
+    vlox::free_record(&msg->payload.t7q_news, t7q_news_desc);
 }
 
 void t7q_dump_news(vlox_json_msg *msg) {

@@ -1,10 +1,16 @@
 // Vehicle service platform messages.
 //
-// Common rules of the family: the top-level array of a message is required
-// (a missing one is "data parse failed", -3) and always gets a block, even of
-// no elements; nested arrays get a block only when present and not empty; a
-// block that cannot be allocated stops the parse with "malloc failed", -2.
+// Common rules of the family: a list message carries its texts at the top
+// level (read first, so they are kept when the list is missing) and one
+// required array, whose length is its count: a missing one is "data parse
+// failed", -3, and a present one always gets a block, even of no elements.
+// Nested arrays get a block only when present and not empty. A block that
+// cannot be allocated stops the parse with "malloc failed", -2. Some lists
+// announce their length in a text of their own, which is compared with the
+// array and only warned about.
 #include "vloxmsg_internal.h"
+
+#include <cstdlib>
 
 using vlox::fill_status;
 using vlox::node;
@@ -12,6 +18,8 @@ using vlox::node;
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
+
+// 6001: weather city list.
 
 template <>
 struct vlox::desc_of<weather_city_city> {
@@ -34,13 +42,15 @@ struct vlox::desc_of<weather_city_prov> {
     static constexpr record_desc value = make_record<weather_city_prov>(fields);
 };
 
-template <>
-struct vlox::desc_of<weather_city> {
-    static constexpr field_desc fields[] = {
-        VLOX_ARRAY_MANUAL(weather_city, Result_count, Result),
-    };
-    static constexpr record_desc value = make_record<weather_city>(fields);
+namespace {
+constexpr vlox::field_desc weather_city_fields[] = {
+    VLOX_ARRAY_MANUAL(weather_city, Result_count, Result),
 };
+} // namespace
+constexpr vlox::record_desc weather_city_desc =
+    vlox::make_record<weather_city>(weather_city_fields);
+
+// 6002: weather report.
 
 template <>
 struct vlox::desc_of<weather_info_weather> {
@@ -66,45 +76,525 @@ struct vlox::desc_of<weather_info_city> {
     static constexpr record_desc value = make_record<weather_info_city>(fields);
 };
 
-template <>
-struct vlox::desc_of<weather_info> {
-    static constexpr field_desc fields[] = {
-        VLOX_TEXT(weather_info, sumnumber),
-        VLOX_ARRAY_MANUAL(weather_info, result_count, result),
-    };
-    static constexpr record_desc value = make_record<weather_info>(fields);
+namespace {
+constexpr vlox::field_desc weather_info_fields[] = {
+    VLOX_TEXT(weather_info, sumnumber),
+    VLOX_ARRAY_MANUAL(weather_info, result_count, result),
 };
+} // namespace
+constexpr vlox::record_desc weather_info_desc =
+    vlox::make_record<weather_info>(weather_info_fields);
+
+// 8001: team list. The planned and current numbers of members are number
+// texts, the only ones of the library.
+
+template <>
+struct vlox::desc_of<team_list_team> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(team_list_team, team_id),        VLOX_TEXT(team_list_team, team_name),
+        VLOX_TEXT(team_list_team, promoter),       VLOX_NUMBER_TEXT(team_list_team, intendnum),
+        VLOX_NUMBER_TEXT(team_list_team, havenum), VLOX_TEXT(team_list_team, intro),
+        VLOX_TEXT(team_list_team, team_status),
+    };
+    static constexpr record_desc value = make_record<team_list_team>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc team_list_fields[] = {
+    VLOX_TEXT(team_list, sumnumber),
+    VLOX_TEXT(team_list, getnumber),
+    VLOX_ARRAY_MANUAL(team_list, teams_count, teams),
+};
+} // namespace
+constexpr vlox::record_desc team_list_desc = vlox::make_record<team_list>(team_list_fields);
+
+// 8005: member list.
+
+template <>
+struct vlox::desc_of<member_list_member> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(member_list_member, member_id),    VLOX_TEXT(member_list_member, member_name),
+        VLOX_TEXT(member_list_member, member_sex),   VLOX_TEXT(member_list_member, member_sate),
+        VLOX_TEXT(member_list_member, member_ident), VLOX_TEXT(member_list_member, member_phone),
+        VLOX_TEXT(member_list_member, member_lon),   VLOX_TEXT(member_list_member, member_lat),
+    };
+    static constexpr record_desc value = make_record<member_list_member>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc member_list_fields[] = {
+    VLOX_TEXT(member_list, sumnumber),
+    VLOX_ARRAY_MANUAL(member_list, members_count, members),
+};
+} // namespace
+constexpr vlox::record_desc member_list_desc = vlox::make_record<member_list>(member_list_fields);
+
+// 8004: member locations.
+
+template <>
+struct vlox::desc_of<member_loc_member> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(member_loc_member, member_id),   VLOX_TEXT(member_loc_member, nickname),
+        VLOX_TEXT(member_loc_member, member_sate), VLOX_TEXT(member_loc_member, member_lon),
+        VLOX_TEXT(member_loc_member, member_lat),
+    };
+    static constexpr record_desc value = make_record<member_loc_member>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc member_loc_fields[] = {
+    VLOX_TEXT(member_loc, sumnumber),
+    VLOX_ARRAY_MANUAL(member_loc, members_count, members),
+};
+} // namespace
+constexpr vlox::record_desc member_loc_desc = vlox::make_record<member_loc>(member_loc_fields);
+
+// 5001: news types. The member that holds "typename" is spelled typename_
+// in C++, where the key is a keyword.
+
+template <>
+struct vlox::desc_of<news_type_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(news_type_item, id),
+        VLOX_TEXT_KEY(news_type_item, typename_, "typename"),
+        VLOX_TEXT(news_type_item, amount),
+        VLOX_TEXT(news_type_item, status),
+    };
+    static constexpr record_desc value = make_record<news_type_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc news_type_fields[] = {
+    VLOX_ARRAY_MANUAL(news_type, newstype_count, newstype),
+};
+} // namespace
+constexpr vlox::record_desc news_type_desc = vlox::make_record<news_type>(news_type_fields);
+
+// 5004: news.
+
+template <>
+struct vlox::desc_of<news_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(news_item, id),
+        VLOX_TEXT(news_item, title),
+        VLOX_TEXT(news_item, content),
+        VLOX_TEXT(news_item, news_time),
+    };
+    static constexpr record_desc value = make_record<news_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc news_fields[] = {
+    VLOX_TEXT(news, sumnumber),
+    VLOX_ARRAY_MANUAL(news, news_count, news),
+};
+} // namespace
+constexpr vlox::record_desc news_desc = vlox::make_record<news>(news_fields);
+
+// 2002, 2003, 2004: short message types, list and detail. The list entry
+// and the detail entry keep their common fields in different orders.
+
+template <>
+struct vlox::desc_of<short_msg_type_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(short_msg_type_item, mesgtype_id),
+        VLOX_TEXT(short_msg_type_item, mesgtype_title),
+        VLOX_TEXT(short_msg_type_item, mesgtype_type),
+    };
+    static constexpr record_desc value = make_record<short_msg_type_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc short_msg_type_fields[] = {
+    VLOX_TEXT(short_msg_type, sumnumber),
+    VLOX_ARRAY_MANUAL(short_msg_type, mesgtypes_count, mesgtypes),
+};
+} // namespace
+constexpr vlox::record_desc short_msg_type_desc =
+    vlox::make_record<short_msg_type>(short_msg_type_fields);
+
+template <>
+struct vlox::desc_of<short_msg_list_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(short_msg_list_item, message_id),
+        VLOX_TEXT(short_msg_list_item, message_title),
+        VLOX_TEXT(short_msg_list_item, message_type),
+        VLOX_TEXT(short_msg_list_item, message_type_detail),
+        VLOX_TEXT(short_msg_list_item, message_from),
+        VLOX_TEXT(short_msg_list_item, publish_time),
+        VLOX_TEXT(short_msg_list_item, message_read),
+    };
+    static constexpr record_desc value = make_record<short_msg_list_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc short_msg_list_fields[] = {
+    VLOX_TEXT(short_msg_list, sumnumber),
+    VLOX_ARRAY_MANUAL(short_msg_list, messages_count, messages),
+};
+} // namespace
+constexpr vlox::record_desc short_msg_list_desc =
+    vlox::make_record<short_msg_list>(short_msg_list_fields);
+
+// One attachment: the elements of "message_multimedia_body", in a detail
+// entry (2004) and in a single message's attachment list (2005).
+template <>
+struct vlox::desc_of<msg_attachment> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(msg_attachment, message_multimedia_id),
+        VLOX_TEXT(msg_attachment, message_multimedia_name),
+        VLOX_TEXT(msg_attachment, message_multimedia_type),
+        VLOX_TEXT(msg_attachment, message_multimedia_length),
+        VLOX_TEXT(msg_attachment, message_multimedia),
+    };
+    static constexpr record_desc value = make_record<msg_attachment>(fields);
+};
+
+// The attachments of an entry follow its texts; an entry without
+// attachments (none sent, or an empty array) has no block.
+template <>
+struct vlox::desc_of<short_msg_detail_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(short_msg_detail_item, message_id),
+        VLOX_TEXT(short_msg_detail_item, message_title),
+        VLOX_TEXT(short_msg_detail_item, message_from),
+        VLOX_TEXT(short_msg_detail_item, publish_time),
+        VLOX_TEXT(short_msg_detail_item, message_type),
+        VLOX_TEXT(short_msg_detail_item, message_type_detail),
+        VLOX_TEXT(short_msg_detail_item, message_body),
+        VLOX_TEXT(short_msg_detail_item, obtainType),
+        VLOX_ARRAY(short_msg_detail_item, message_multimedia_body_count, message_multimedia_body),
+    };
+    static constexpr record_desc value = make_record<short_msg_detail_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc short_msg_detail_fields[] = {
+    VLOX_TEXT(short_msg_detail, sumnumber),
+    VLOX_ARRAY_MANUAL(short_msg_detail, messages_count, messages),
+};
+} // namespace
+constexpr vlox::record_desc short_msg_detail_desc =
+    vlox::make_record<short_msg_detail>(short_msg_detail_fields);
+
+// 2005: the attachments of one message, a top-level list.
+
+namespace {
+constexpr vlox::field_desc msg_single_attach_fields[] = {
+    VLOX_TEXT(msg_single_attach, message_id),
+    VLOX_ARRAY_MANUAL(msg_single_attach, message_multimedia_body_count, message_multimedia_body),
+};
+} // namespace
+constexpr vlox::record_desc msg_single_attach_desc =
+    vlox::make_record<msg_single_attach>(msg_single_attach_fields);
+
+// 7001, 7002: maintenance records and status.
+
+template <>
+struct vlox::desc_of<maintain_check_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(maintain_check_item, content_key),
+        VLOX_TEXT(maintain_check_item, content_value),
+        VLOX_TEXT(maintain_check_item, content_cost),
+    };
+    static constexpr record_desc value = make_record<maintain_check_item>(fields);
+};
+
+template <>
+struct vlox::desc_of<maintain_record> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(maintain_record, id),
+        VLOX_TEXT(maintain_record, maintain_date),
+        VLOX_TEXT(maintain_record, maintain_km),
+        VLOX_TEXT(maintain_record, dealer_name),
+        VLOX_TEXT(maintain_record, check_cost),
+        VLOX_TEXT(maintain_record, check_status),
+        VLOX_ARRAY(maintain_record, check_content_count, check_content),
+    };
+    static constexpr record_desc value = make_record<maintain_record>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc maintain_list_fields[] = {
+    VLOX_TEXT(maintain_list, sumnumber),
+    VLOX_ARRAY_MANUAL(maintain_list, maintainRecords_count, maintainRecords),
+};
+// The status text is required; the parse reads it itself.
+constexpr vlox::field_desc maintain_status_fields[] = {
+    VLOX_TEXT(maintain_status, result),
+};
+} // namespace
+constexpr vlox::record_desc maintain_list_desc =
+    vlox::make_record<maintain_list>(maintain_list_fields);
+constexpr vlox::record_desc maintain_status_desc =
+    vlox::make_record<maintain_status>(maintain_status_fields);
+
+// 3001: one-key route. A via point holds its place fields flat, behind its
+// id, but they come from its "poiinfo" object.
+
+namespace {
+constexpr vlox::field_desc via_place_fields[] = {
+    VLOX_TEXT(one_key_route_via, pname),   VLOX_TEXT(one_key_route_via, lon),
+    VLOX_TEXT(one_key_route_via, lat),     VLOX_TEXT(one_key_route_via, tel),
+    VLOX_TEXT(one_key_route_via, address),
+};
+constexpr vlox::record_desc via_place = vlox::make_record<one_key_route_via>(via_place_fields);
+} // namespace
+
+template <>
+struct vlox::desc_of<one_key_route_via> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(one_key_route_via, viaid),
+        VLOX_OBJECT(one_key_route_via, "poiinfo", via_place),
+    };
+    static constexpr record_desc value = make_record<one_key_route_via>(fields);
+};
+
+template <>
+struct vlox::desc_of<one_key_route_destination> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(one_key_route_destination, pname),
+        VLOX_TEXT(one_key_route_destination, lon),
+        VLOX_TEXT(one_key_route_destination, lat),
+        VLOX_TEXT(one_key_route_destination, tel),
+        VLOX_TEXT(one_key_route_destination, address),
+        VLOX_ARRAY(one_key_route_destination, vias_count, vias),
+    };
+    static constexpr record_desc value = make_record<one_key_route_destination>(fields);
+};
+
+// The route's fields, all read from its required "Result" object.
+namespace {
+constexpr vlox::field_desc route_result_fields[] = {
+    VLOX_TEXT(one_key_route, navicondition),
+    VLOX_ARRAY_MANUAL(one_key_route, destination_count, destination),
+};
+constexpr vlox::record_desc route_result = vlox::make_record<one_key_route>(route_result_fields);
+constexpr vlox::field_desc one_key_route_fields[] = {
+    VLOX_OBJECT_MANUAL(one_key_route, "Result", route_result),
+};
+} // namespace
+constexpr vlox::record_desc one_key_route_desc =
+    vlox::make_record<one_key_route>(one_key_route_fields);
+
+// 4001, 4002, 4003 and the around-POI result (4004): network searches.
+
+template <>
+struct vlox::desc_of<net_search_poi> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(net_search_poi, id),  VLOX_TEXT(net_search_poi, keyword),
+        VLOX_TEXT(net_search_poi, tel), VLOX_TEXT(net_search_poi, address),
+        VLOX_TEXT(net_search_poi, lon), VLOX_TEXT(net_search_poi, lat),
+    };
+    static constexpr record_desc value = make_record<net_search_poi>(fields);
+};
+
+template <>
+struct vlox::desc_of<net_search_cross> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(net_search_cross, id),
+        VLOX_TEXT(net_search_cross, street),
+        VLOX_TEXT(net_search_cross, street_intersection),
+        VLOX_TEXT(net_search_cross, lon),
+        VLOX_TEXT(net_search_cross, lat),
+    };
+    static constexpr record_desc value = make_record<net_search_cross>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc net_key_search_res_fields[] = {
+    VLOX_TEXT(net_key_search_res, sumnumber),
+    VLOX_ARRAY_MANUAL(net_key_search_res, result_count, result),
+};
+constexpr vlox::field_desc net_poi_search_res_fields[] = {
+    VLOX_TEXT(net_poi_search_res, sumnumber),
+    VLOX_ARRAY_MANUAL(net_poi_search_res, result_count, result),
+};
+constexpr vlox::field_desc net_cross_search_res_fields[] = {
+    VLOX_TEXT(net_cross_search_res, sumnumber),
+    VLOX_ARRAY_MANUAL(net_cross_search_res, result_count, result),
+};
+constexpr vlox::field_desc net_around_poi_search_res_fields[] = {
+    VLOX_TEXT(net_around_poi_search_res, sumnumber),
+    VLOX_ARRAY_MANUAL(net_around_poi_search_res, result_count, result),
+};
+} // namespace
+constexpr vlox::record_desc net_key_search_res_desc =
+    vlox::make_record<net_key_search_res>(net_key_search_res_fields);
+constexpr vlox::record_desc net_poi_search_res_desc =
+    vlox::make_record<net_poi_search_res>(net_poi_search_res_fields);
+constexpr vlox::record_desc net_cross_search_res_desc =
+    vlox::make_record<net_cross_search_res>(net_cross_search_res_fields);
+constexpr vlox::record_desc net_around_poi_search_res_desc =
+    vlox::make_record<net_around_poi_search_res>(net_around_poi_search_res_fields);
+
+// 2006: items sent to the car.
+
+template <>
+struct vlox::desc_of<send_to_car_item> {
+    static constexpr field_desc fields[] = {
+        VLOX_TEXT(send_to_car_item, content),
+        VLOX_TEXT(send_to_car_item, lon),
+        VLOX_TEXT(send_to_car_item, lat),
+        VLOX_TEXT(send_to_car_item, time),
+    };
+    static constexpr record_desc value = make_record<send_to_car_item>(fields);
+};
+
+namespace {
+constexpr vlox::field_desc send_to_car_fields[] = {
+    VLOX_TEXT(send_to_car, sumnumber),
+    VLOX_ARRAY_MANUAL(send_to_car, sendtocar_body_count, sendtocar_body),
+};
+} // namespace
+constexpr vlox::record_desc send_to_car_desc = vlox::make_record<send_to_car>(send_to_car_fields);
 
 // ---------------------------------------------------------------------------
 // Dump lines
 // ---------------------------------------------------------------------------
+//
+// Every record prints its fields under their own keys, in memory order, so
+// the lines come from the descriptions; what each dump adds is its index
+// lines ("--- item %d ---" for a list's elements, tab-indented lines for
+// nested elements) and the few lines of its own.
 
 namespace {
 
-constexpr vlox::dump_line weather_info_weather_lines[] = {
-    VLOX_LINE_TEXT(weather_info_weather, id),
-    VLOX_LINE_TEXT(weather_info_weather, weather_date),
-    VLOX_LINE_TEXT(weather_info_weather, weather_time),
-    VLOX_LINE_TEXT(weather_info_weather, weather_code),
-    VLOX_LINE_TEXT(weather_info_weather, weatherstatus),
-    VLOX_LINE_TEXT(weather_info_weather, temperature),
-    VLOX_LINE_TEXT(weather_info_weather, winddirection),
-    VLOX_LINE_TEXT(weather_info_weather, windstrenth),
-};
+// The elements of the top-level list, flush left.
+#define ITEMS(T, count, m, lines) VLOX_LINE_ARRAY(T, count, m, "--- item ", " ---", 0, lines)
 
+constexpr vlox::dump_line weather_info_weather_lines[] = {VLOX_LINE_FIELDS(weather_info_weather)};
 constexpr vlox::dump_line weather_info_city_lines[] = {
-    VLOX_LINE_TEXT(weather_info_city, city_code),
+    VLOX_LINE_FIELDS(weather_info_city),
     VLOX_LINE_ARRAY(weather_info_city, weathers_count, weathers, "\t--- Attachment ", " ---", 1,
                     weather_info_weather_lines),
 };
-
 constexpr vlox::dump_line weather_info_lines[] = {
-    VLOX_LINE_TEXT(weather_info, sumnumber),
-    VLOX_LINE_ARRAY(weather_info, result_count, result, "--- item ", " ---", 0,
-                    weather_info_city_lines),
+    VLOX_LINE_FIELDS_OF(weather_info, weather_info_desc),
+    ITEMS(weather_info, result_count, result, weather_info_city_lines),
 };
 
-// Failure reports of the family.
+constexpr vlox::dump_line team_lines[] = {VLOX_LINE_FIELDS(team_list_team)};
+constexpr vlox::dump_line team_list_lines[] = {
+    VLOX_LINE_FIELDS_OF(team_list, team_list_desc),
+    ITEMS(team_list, teams_count, teams, team_lines),
+};
+
+constexpr vlox::dump_line member_lines[] = {VLOX_LINE_FIELDS(member_list_member)};
+constexpr vlox::dump_line member_list_lines[] = {
+    VLOX_LINE_FIELDS_OF(member_list, member_list_desc),
+    ITEMS(member_list, members_count, members, member_lines),
+};
+
+constexpr vlox::dump_line member_loc_member_lines[] = {VLOX_LINE_FIELDS(member_loc_member)};
+constexpr vlox::dump_line member_loc_lines[] = {
+    VLOX_LINE_FIELDS_OF(member_loc, member_loc_desc),
+    ITEMS(member_loc, members_count, members, member_loc_member_lines),
+};
+
+// The news type list has no texts of its own; its count comes first.
+constexpr vlox::dump_line news_type_item_lines[] = {VLOX_LINE_FIELDS(news_type_item)};
+constexpr vlox::dump_line news_type_lines[] = {
+    VLOX_LINE_INT_AS(news_type, newstype_count, "type count"),
+    ITEMS(news_type, newstype_count, newstype, news_type_item_lines),
+};
+
+constexpr vlox::dump_line news_item_lines[] = {VLOX_LINE_FIELDS(news_item)};
+constexpr vlox::dump_line news_lines[] = {
+    VLOX_LINE_FIELDS_OF(news, news_desc),
+    ITEMS(news, news_count, news, news_item_lines),
+};
+
+constexpr vlox::dump_line short_msg_type_item_lines[] = {VLOX_LINE_FIELDS(short_msg_type_item)};
+constexpr vlox::dump_line short_msg_type_lines[] = {
+    VLOX_LINE_FIELDS_OF(short_msg_type, short_msg_type_desc),
+    ITEMS(short_msg_type, mesgtypes_count, mesgtypes, short_msg_type_item_lines),
+};
+
+constexpr vlox::dump_line short_msg_list_item_lines[] = {VLOX_LINE_FIELDS(short_msg_list_item)};
+constexpr vlox::dump_line short_msg_list_lines[] = {
+    VLOX_LINE_FIELDS_OF(short_msg_list, short_msg_list_desc),
+    ITEMS(short_msg_list, messages_count, messages, short_msg_list_item_lines),
+};
+
+// Inside a detail entry the attachments are tab-indented under their own
+// index lines; in a single message's list (2005) they are flush left.
+constexpr vlox::dump_line attachment_lines[] = {VLOX_LINE_FIELDS(msg_attachment)};
+constexpr vlox::dump_line short_msg_detail_item_lines[] = {
+    VLOX_LINE_FIELDS(short_msg_detail_item),
+    VLOX_LINE_ARRAY(short_msg_detail_item, message_multimedia_body_count, message_multimedia_body,
+                    "\t--- Attachment ", " ---", 1, attachment_lines),
+};
+constexpr vlox::dump_line short_msg_detail_lines[] = {
+    VLOX_LINE_FIELDS_OF(short_msg_detail, short_msg_detail_desc),
+    ITEMS(short_msg_detail, messages_count, messages, short_msg_detail_item_lines),
+};
+
+constexpr vlox::dump_line msg_single_attach_lines[] = {
+    VLOX_LINE_FIELDS_OF(msg_single_attach, msg_single_attach_desc),
+    ITEMS(msg_single_attach, message_multimedia_body_count, message_multimedia_body,
+          attachment_lines),
+};
+
+constexpr vlox::dump_line check_item_lines[] = {VLOX_LINE_FIELDS(maintain_check_item)};
+constexpr vlox::dump_line maintain_record_lines[] = {
+    VLOX_LINE_FIELDS(maintain_record),
+    VLOX_LINE_ARRAY(maintain_record, check_content_count, check_content, "\t--- check contents ",
+                    " ---", 1, check_item_lines),
+};
+constexpr vlox::dump_line maintain_list_lines[] = {
+    VLOX_LINE_FIELDS_OF(maintain_list, maintain_list_desc),
+    ITEMS(maintain_list, maintainRecords_count, maintainRecords, maintain_record_lines),
+};
+
+constexpr vlox::dump_line maintain_status_lines[] = {
+    VLOX_LINE_FIELDS_OF(maintain_status, maintain_status_desc),
+};
+
+// A destination's place fields flush left, a via's (its id, then the
+// fields of its "poiinfo") tab-indented.
+constexpr vlox::dump_line via_lines[] = {VLOX_LINE_FIELDS(one_key_route_via)};
+constexpr vlox::dump_line destination_lines[] = {
+    VLOX_LINE_FIELDS(one_key_route_destination),
+    VLOX_LINE_ARRAY(one_key_route_destination, vias_count, vias, "\t--- vias ", " ---", 1,
+                    via_lines),
+};
+constexpr vlox::dump_line one_key_route_lines[] = {
+    VLOX_LINE_FIELDS_OF(one_key_route, one_key_route_desc),
+    ITEMS(one_key_route, destination_count, destination, destination_lines),
+};
+
+constexpr vlox::dump_line poi_lines[] = {VLOX_LINE_FIELDS(net_search_poi)};
+constexpr vlox::dump_line cross_lines[] = {VLOX_LINE_FIELDS(net_search_cross)};
+constexpr vlox::dump_line net_key_search_res_lines[] = {
+    VLOX_LINE_FIELDS_OF(net_key_search_res, net_key_search_res_desc),
+    ITEMS(net_key_search_res, result_count, result, poi_lines),
+};
+constexpr vlox::dump_line net_poi_search_res_lines[] = {
+    VLOX_LINE_FIELDS_OF(net_poi_search_res, net_poi_search_res_desc),
+    ITEMS(net_poi_search_res, result_count, result, poi_lines),
+};
+constexpr vlox::dump_line net_cross_search_res_lines[] = {
+    VLOX_LINE_FIELDS_OF(net_cross_search_res, net_cross_search_res_desc),
+    ITEMS(net_cross_search_res, result_count, result, cross_lines),
+};
+constexpr vlox::dump_line net_around_poi_search_res_lines[] = {
+    VLOX_LINE_FIELDS_OF(net_around_poi_search_res, net_around_poi_search_res_desc),
+    ITEMS(net_around_poi_search_res, result_count, result, poi_lines),
+};
+
+constexpr vlox::dump_line send_to_car_item_lines[] = {VLOX_LINE_FIELDS(send_to_car_item)};
+constexpr vlox::dump_line send_to_car_lines[] = {
+    VLOX_LINE_FIELDS_OF(send_to_car, send_to_car_desc),
+    ITEMS(send_to_car, sendtocar_body_count, sendtocar_body, send_to_car_item_lines),
+};
+
+#undef ITEMS
+
+// ---------------------------------------------------------------------------
+// The list procedure of the family
+// ---------------------------------------------------------------------------
+
 int32_t data_parse_failed(const char *func, int line) {
     std::printf("[%s][%d], data parse failed\n", func, line);
     return VLOX_ERR_PARSE;
@@ -115,6 +605,63 @@ int32_t malloc_failed(const char *func, int line) {
     return VLOX_ERR_NOMEM;
 }
 
+// The count a list message announces in a text of its own, and the warning
+// printed when it differs from the array's length. The team list compares
+// "getnumber" ("invalid data count."), the member lists, the news list, the
+// short message lists and the maintenance list "sumnumber" ("invalid member
+// count."); the other lists compare nothing.
+struct announced_count {
+    char *const *text; // the record's text field, read before the list
+    const char *warning;
+};
+
+constexpr const char *invalid_data_count = "invalid data count.";
+constexpr const char *invalid_member_count = "invalid member count.";
+
+// A text that was not sent (null: the key absent, JSON null, a number)
+// announces nothing. A sent one is read as strtol reads a base-10 number
+// (leading white space and a sign, up to the first other character; no
+// digits read as 0) and compared, as the long that strtol gives, with the
+// array's length: never narrowed, so a count past 32 bits still differs.
+bool count_differs(const char *text, const node *arr) {
+    return text && std::strtol(text, nullptr, 10) != static_cast<long>(arr->len);
+}
+
+// The list message: the payload's texts (the fields of its description
+// other than its list) from `obj`, in order; then its list, the
+// description's manual array, required in `obj`: its length is the count,
+// the announced count is compared with it, and its block is always
+// allocated and filled. `func` names the message's parse operation in the
+// reports.
+int32_t parse_list(const char *func, const node *obj, void *rec, const vlox::record_desc &d,
+                   announced_count check = {}) {
+    if (vlox::fill_record(obj, rec, d) != fill_status::ok)
+        return malloc_failed(func, __LINE__);
+    const vlox::field_desc *list = nullptr;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        if (d.fields[i].kind == vlox::field_kind::array && d.fields[i].manual)
+            list = &d.fields[i];
+    }
+    const node *arr = list ? vlox::tree_get(obj, list->key, vlox::node_array) : nullptr;
+    if (!arr)
+        return data_parse_failed(func, __LINE__);
+    if (check.text && count_differs(*check.text, arr))
+        std::printf("[%s][%d], %s\n", func, __LINE__, check.warning);
+    if (vlox::fill_block_at(arr, &vlox::field_at<int32_t>(rec, list->count_off),
+                            static_cast<char *>(rec) + list->offset, *list->sub) != fill_status::ok)
+        return malloc_failed(func, __LINE__);
+    return VLOX_OK;
+}
+
+void dump_banner(const char *name, const void *rec, const vlox::dump_line *lines, uint32_t n) {
+    vlox::dump_record(name, vlox::dump_frame::banner, rec, lines, n);
+}
+
+template <size_t N>
+void dump_banner(const char *name, const void *rec, const vlox::dump_line (&lines)[N]) {
+    dump_banner(name, rec, lines, static_cast<uint32_t>(N));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -122,45 +669,327 @@ int32_t malloc_failed(const char *func, int line) {
 // ---------------------------------------------------------------------------
 
 int32_t parse_weather_city(const node *root, vlox_json_msg *msg) {
-    weather_city &rec = msg->payload.weather_city;
-    const node *result = vlox::tree_get(root, "Result", vlox::node_array);
-    if (!result)
-        return data_parse_failed(__func__, __LINE__);
-    if (vlox::fill_block(result, &rec.Result_count, &rec.Result) != fill_status::ok)
-        return malloc_failed(__func__, __LINE__);
-    return VLOX_OK;
+    return parse_list(__func__, root, &msg->payload.weather_city, weather_city_desc);
 }
 
 void free_weather_city(vlox_json_msg *msg) {
-    vlox::free_record(&msg->payload.weather_city, vlox::desc_of<weather_city>::value);
+    vlox::free_record(&msg->payload.weather_city, weather_city_desc);
 }
 
 void dump_weather_city(vlox_json_msg *msg) {
     // The city list prints its frame only.
-    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.weather_city, nullptr, 0);
+    dump_banner(__func__, &msg->payload.weather_city, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------
 // 6002: weather report
 // ---------------------------------------------------------------------------
 
+// "sumnumber" plays no part in counting.
 int32_t parse_weather_info(const node *root, vlox_json_msg *msg) {
-    weather_info &rec = msg->payload.weather_info;
-    // "sumnumber" is read first, so it is kept even when "result" is missing.
-    yajl_tree_get_string_and_copy(root, "sumnumber", &rec.sumnumber);
-    const node *result = vlox::tree_get(root, "result", vlox::node_array);
-    if (!result)
-        return data_parse_failed(__func__, __LINE__);
-    if (vlox::fill_block(result, &rec.result_count, &rec.result) != fill_status::ok)
-        return malloc_failed(__func__, __LINE__);
-    return VLOX_OK;
+    return parse_list(__func__, root, &msg->payload.weather_info, weather_info_desc);
 }
 
 void free_weather_info(vlox_json_msg *msg) {
-    vlox::free_record(&msg->payload.weather_info, vlox::desc_of<weather_info>::value);
+    vlox::free_record(&msg->payload.weather_info, weather_info_desc);
 }
 
 void dump_weather_info(vlox_json_msg *msg) {
-    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.weather_info,
-                      weather_info_lines);
+    dump_banner(__func__, &msg->payload.weather_info, weather_info_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 8001: team list
+// ---------------------------------------------------------------------------
+
+// The teams are counted against "getnumber", the teams of this message;
+// "sumnumber", the teams of all messages, is only kept.
+int32_t parse_team_list(const node *root, vlox_json_msg *msg) {
+    team_list &rec = msg->payload.team_list;
+    return parse_list(__func__, root, &rec, team_list_desc, {&rec.getnumber, invalid_data_count});
+}
+
+void free_team_list(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.team_list, team_list_desc);
+}
+
+void dump_team_list(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.team_list, team_list_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 8005: member list
+// ---------------------------------------------------------------------------
+
+int32_t parse_member_list(const node *root, vlox_json_msg *msg) {
+    member_list &rec = msg->payload.member_list;
+    return parse_list(__func__, root, &rec, member_list_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_member_list(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.member_list, member_list_desc);
+}
+
+void dump_member_list(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.member_list, member_list_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 8004: member locations
+// ---------------------------------------------------------------------------
+
+int32_t parse_member_loc(const node *root, vlox_json_msg *msg) {
+    member_loc &rec = msg->payload.member_loc;
+    return parse_list(__func__, root, &rec, member_loc_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_member_loc(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.member_loc, member_loc_desc);
+}
+
+void dump_member_loc(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.member_loc, member_loc_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 5001: news types
+// ---------------------------------------------------------------------------
+
+// The news type list announces no count.
+int32_t parse_news_type(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.news_type, news_type_desc);
+}
+
+void free_news_type(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.news_type, news_type_desc);
+}
+
+void dump_news_type(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.news_type, news_type_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 5004: news
+// ---------------------------------------------------------------------------
+
+int32_t parse_news(const node *root, vlox_json_msg *msg) {
+    news &rec = msg->payload.news;
+    return parse_list(__func__, root, &rec, news_desc, {&rec.sumnumber, invalid_member_count});
+}
+
+void free_news(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.news, news_desc);
+}
+
+void dump_news(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.news, news_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 2002: short message types
+// ---------------------------------------------------------------------------
+
+int32_t parse_short_msg_type(const node *root, vlox_json_msg *msg) {
+    short_msg_type &rec = msg->payload.short_msg_type;
+    return parse_list(__func__, root, &rec, short_msg_type_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_short_msg_type(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.short_msg_type, short_msg_type_desc);
+}
+
+void dump_short_msg_type(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.short_msg_type, short_msg_type_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 2003: short message list
+// ---------------------------------------------------------------------------
+
+int32_t parse_short_msg_list(const node *root, vlox_json_msg *msg) {
+    short_msg_list &rec = msg->payload.short_msg_list;
+    return parse_list(__func__, root, &rec, short_msg_list_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_short_msg_list(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.short_msg_list, short_msg_list_desc);
+}
+
+void dump_short_msg_list(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.short_msg_list, short_msg_list_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 2004: short message detail
+// ---------------------------------------------------------------------------
+
+// Each entry's attachments are read right after its texts.
+int32_t parse_short_msg_detail(const node *root, vlox_json_msg *msg) {
+    short_msg_detail &rec = msg->payload.short_msg_detail;
+    return parse_list(__func__, root, &rec, short_msg_detail_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_short_msg_detail(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.short_msg_detail, short_msg_detail_desc);
+}
+
+void dump_short_msg_detail(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.short_msg_detail, short_msg_detail_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 2005: single message attachment
+// ---------------------------------------------------------------------------
+
+// Unlike the attachments inside a detail entry, this list is the message's
+// own: it is required, and an empty one still gets its block.
+int32_t parse_msg_single_attach(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.msg_single_attach, msg_single_attach_desc);
+}
+
+void free_msg_single_attach(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.msg_single_attach, msg_single_attach_desc);
+}
+
+void dump_msg_single_attach(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.msg_single_attach, msg_single_attach_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 7001: maintenance records
+// ---------------------------------------------------------------------------
+
+int32_t parse_maintain_list(const node *root, vlox_json_msg *msg) {
+    maintain_list &rec = msg->payload.maintain_list;
+    return parse_list(__func__, root, &rec, maintain_list_desc,
+                      {&rec.sumnumber, invalid_member_count});
+}
+
+void free_maintain_list(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.maintain_list, maintain_list_desc);
+}
+
+void dump_maintain_list(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.maintain_list, maintain_list_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 7002: maintenance status
+// ---------------------------------------------------------------------------
+
+// The status text is required. Without it (or when it is not a string) the
+// parse fails with -3 and, alone in the family, prints nothing.
+int32_t parse_maintain_status(const node *root, vlox_json_msg *msg) {
+    const node *result = vlox::tree_get(root, "result", vlox::node_string);
+    if (!result)
+        return VLOX_ERR_PARSE;
+    vlox::copy_node_text(&msg->payload.maintain_status.result, result);
+    return VLOX_OK;
+}
+
+void free_maintain_status(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.maintain_status, maintain_status_desc);
+}
+
+void dump_maintain_status(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.maintain_status, maintain_status_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 3001: one-key route
+// ---------------------------------------------------------------------------
+
+// The route is the content of the required "Result" object: its
+// navigation condition is read before its required destination list.
+int32_t parse_one_key_route(const node *root, vlox_json_msg *msg) {
+    const node *result = vlox::tree_get(root, "Result", vlox::node_object);
+    if (!result)
+        return data_parse_failed(__func__, __LINE__);
+    return parse_list(__func__, result, &msg->payload.one_key_route, route_result);
+}
+
+void free_one_key_route(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.one_key_route, one_key_route_desc);
+}
+
+void dump_one_key_route(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.one_key_route, one_key_route_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 4001, 4002, 4003, 4004: network search results
+// ---------------------------------------------------------------------------
+//
+// The searches announce a count in "sumnumber" but never compare it.
+
+int32_t parse_net_key_search_res(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.net_key_search_res, net_key_search_res_desc);
+}
+
+void free_net_key_search_res(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.net_key_search_res, net_key_search_res_desc);
+}
+
+void dump_net_key_search_res(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.net_key_search_res, net_key_search_res_lines);
+}
+
+int32_t parse_net_poi_search_res(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.net_poi_search_res, net_poi_search_res_desc);
+}
+
+void free_net_poi_search_res(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.net_poi_search_res, net_poi_search_res_desc);
+}
+
+void dump_net_poi_search_res(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.net_poi_search_res, net_poi_search_res_lines);
+}
+
+int32_t parse_net_cross_search_res(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.net_cross_search_res,
+                      net_cross_search_res_desc);
+}
+
+void free_net_cross_search_res(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.net_cross_search_res, net_cross_search_res_desc);
+}
+
+void dump_net_cross_search_res(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.net_cross_search_res, net_cross_search_res_lines);
+}
+
+int32_t parse_net_around_poi_search_res(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.net_around_poi_search_res,
+                      net_around_poi_search_res_desc);
+}
+
+void free_net_around_poi_search_res(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.net_around_poi_search_res, net_around_poi_search_res_desc);
+}
+
+void dump_net_around_poi_search_res(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.net_around_poi_search_res, net_around_poi_search_res_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 2006: send to car
+// ---------------------------------------------------------------------------
+
+// "sumnumber" is kept as sent and never compared.
+int32_t parse_send_to_car(const node *root, vlox_json_msg *msg) {
+    return parse_list(__func__, root, &msg->payload.send_to_car, send_to_car_desc);
+}
+
+void free_send_to_car(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.send_to_car, send_to_car_desc);
+}
+
+void dump_send_to_car(vlox_json_msg *msg) {
+    dump_banner(__func__, &msg->payload.send_to_car, send_to_car_lines);
 }

@@ -137,7 +137,8 @@ enum class field_kind : uint8_t {
     number_text, // char *, decimal text of a number member
     integer,     // int32_t, from a number member
     self_text,   // char *, the element itself when it is a string
-    record,      // an embedded record, from an object member
+    record,      // fields read from an object member: an embedded record, or
+                 // fields of this record that the message sends in an object
     array,       // int32_t count + pointer to a block of element records
 };
 
@@ -148,9 +149,10 @@ struct field_desc {
     std::string_view key; // JSON key
     field_kind kind;
     bool manual;            // filled by the message's own code, released generically
-    uint32_t offset;        // the field (the pointer, for arrays)
+    uint32_t offset;        // the field (the pointer, for arrays; the first byte of the
+                            // fields, for a record)
     uint32_t count_off;     // arrays: the count field
-    const record_desc *sub; // arrays and embedded records: the element record
+    const record_desc *sub; // arrays: the element record; record: its fields
 };
 
 // A record: its size and its fields, in the order in which they are read.
@@ -168,6 +170,11 @@ template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
     return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N)};
 }
+
+// Never defined: a description builder calls it, in a constant expression,
+// only when it is handed a description of another record, which makes that
+// mistake a compile-time error.
+field_desc description_of_another_record();
 
 template <class T>
 constexpr field_desc text_field(std::string_view key, size_t off, char *T::*) {
@@ -191,6 +198,14 @@ constexpr field_desc record_field(std::string_view key, size_t off, R T::*, bool
     return field_desc{key, field_kind::record, manual, static_cast<uint32_t>(off),
                       0,   &desc_of<R>::value};
 }
+// Fields of T itself that the message sends inside the object member `key`
+// ("poiinfo" of a route's via point, "retData" of an audio object message):
+// `part` describes them with their offsets in T.
+template <class T>
+constexpr field_desc object_field(std::string_view key, const record_desc &part, bool manual) {
+    return part.size == sizeof(T) ? field_desc{key, field_kind::record, manual, 0, 0, &part}
+                                  : description_of_another_record();
+}
 template <class T, class E>
 constexpr field_desc array_field(std::string_view key, size_t count_off, size_t off, int32_t T::*,
                                  E *T::*, bool manual = false) {
@@ -212,6 +227,11 @@ constexpr field_desc array_field(std::string_view key, size_t count_off, size_t 
 // An embedded record that the message's own code fills (for example a header
 // read from the top level rather than from a member object).
 #define VLOX_RECORD_MANUAL(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m, true)
+// Fields of T read from the member object `key`, as the description `part`
+// (of T) lists them; the _MANUAL form when the message's own code looks the
+// object up (because it is required, say) and fills them.
+#define VLOX_OBJECT(T, key, part) ::vlox::object_field<T>(key, part, false)
+#define VLOX_OBJECT_MANUAL(T, key, part) ::vlox::object_field<T>(key, part, true)
 #define VLOX_ARRAY(T, count, m)                                                                    \
     ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m)
 // An array that the message's own code fills (its rule is not the common one).
@@ -221,6 +241,18 @@ constexpr field_desc array_field(std::string_view key, size_t count_off, size_t 
 // Result of the generic walkers; the message entry points turn it into their
 // own printed report and result code.
 enum class [[nodiscard]] fill_status{ok, no_memory};
+
+// Element blocks hang from typed pointer members (E *). The generic code
+// reads and writes such a member by copying the pointer's bytes, so that no
+// member is ever accessed through an lvalue of another pointer type.
+inline void *load_pointer(const void *member) noexcept {
+    void *p;
+    std::memcpy(&p, member, sizeof p);
+    return p;
+}
+inline void store_pointer(void *member, void *p) noexcept {
+    std::memcpy(member, &p, sizeof p);
+}
 
 // Allocates a zero-filled block of `count` records of `size` bytes. Null on
 // exhaustion, and also when the block size does not fit a 32-bit size.
@@ -238,46 +270,44 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
 fill_status fill_elements(const node *arr, void *block, uint32_t count,
                           const record_desc &elem) noexcept;
 
-// Reads the array member `key` of `obj` into the record array at
-// (count, block) by the nested-array rule of fill_record.
-fill_status fill_array(const node *obj, std::string_view key, int32_t *count, void **block,
-                       const record_desc &elem) noexcept;
+// The record array (count, block member) of the array node `arr`. The count,
+// its length, is stored first. fill_block_at always allocates the block (a
+// block of no elements for an empty array); fill_array_node_at, the rule for
+// nested arrays, only for a non-empty array. `block` is the address of the
+// record's pointer member.
+fill_status fill_block_at(const node *arr, int32_t *count, void *block,
+                          const record_desc &elem) noexcept;
+fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
+                               const record_desc &elem) noexcept;
 
+// Typed forms: the element description defaults to the element type's own.
+template <class E>
+inline fill_status fill_block(const node *arr, int32_t *count, E **block,
+                              const record_desc &elem = desc_of<E>::value) noexcept {
+    return fill_block_at(arr, count, block, elem);
+}
+template <class E>
+inline fill_status fill_array_node(const node *arr, int32_t *count, E **block,
+                                   const record_desc &elem = desc_of<E>::value) noexcept {
+    return fill_array_node_at(arr, count, block, elem);
+}
+// The nested-array rule for the array member `key` of `obj`; a missing one
+// leaves count and block as they are.
 template <class E>
 inline fill_status fill_array(const node *obj, std::string_view key, int32_t *count,
                               E **block) noexcept {
-    return fill_array(obj, key, count, reinterpret_cast<void **>(block), desc_of<E>::value);
-}
-
-// The same rule for an array node already found: the count is its length,
-// and only a non-empty array gets a block.
-fill_status fill_array_node(const node *arr, int32_t *count, void **block,
-                            const record_desc &elem) noexcept;
-
-template <class E>
-inline fill_status fill_array_node(const node *arr, int32_t *count, E **block) noexcept {
-    return fill_array_node(arr, count, reinterpret_cast<void **>(block), desc_of<E>::value);
-}
-
-// Fills a record array from the array node `arr`, always allocating its block
-// (a block of no elements for an empty array), the count stored first.
-template <class E>
-inline fill_status fill_block(const node *arr, int32_t *count, E **block) noexcept {
-    *count = static_cast<int32_t>(arr->len);
-    void *b = alloc_block(arr->len, sizeof(E));
-    if (!b)
-        return fill_status::no_memory;
-    *block = static_cast<E *>(b);
-    return fill_elements(arr, b, arr->len, desc_of<E>::value);
+    const node *arr = tree_get(obj, key, node_array);
+    return arr ? fill_array_node(arr, count, block) : fill_status::ok;
 }
 
 // Releases everything the record owns, innermost first; safe on a record
 // that a failed parse left half filled. Does not free `rec` itself.
 void free_record(void *rec, const record_desc &d) noexcept;
 
-// Typed accessor for a field at a byte offset of a record. The offsets come
-// from offsetof, so the field is aligned for F; the cast goes through void *
-// because a char * cast would seem to raise the alignment on strict targets.
+// Typed accessor for a text or integer field at a byte offset of a record.
+// The offsets come from offsetof, so the field is aligned for F; the cast
+// goes through void * because a char * cast would seem to raise the
+// alignment on strict targets.
 template <class F>
 inline F &field_at(void *rec, uint32_t off) noexcept {
     return *static_cast<F *>(static_cast<void *>(static_cast<char *>(rec) + off));
@@ -285,6 +315,10 @@ inline F &field_at(void *rec, uint32_t off) noexcept {
 template <class F>
 inline const F &field_at(const void *rec, uint32_t off) noexcept {
     return *static_cast<const F *>(static_cast<const void *>(static_cast<const char *>(rec) + off));
+}
+// The element block of an array field.
+inline void *block_at(const void *rec, uint32_t off) noexcept {
+    return load_pointer(static_cast<const char *>(rec) + off);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,6 +373,10 @@ enum class line_kind : uint8_t {
     integer, // "label value" with an int32_t
     sub,     // the lines of an embedded record
     array,   // one index line and the element's lines per element
+    fields,  // every text, number text and integer field of a description,
+             // each under its JSON key, in the description's order; fields
+             // read from object members in place, arrays left out (their
+             // elements need index lines of their own)
 };
 
 struct dump_line {
@@ -351,7 +389,11 @@ struct dump_line {
     uint32_t elem_size;      // array: size of one element record
     const dump_line *lines;  // sub, array: the lines of the record
     uint32_t n_lines;
+    const record_desc *desc = nullptr; // fields: the description
 };
+
+// Never defined: like description_of_another_record, for dump lines.
+dump_line lines_of_another_record();
 
 template <class T>
 constexpr dump_line text_line(std::string_view label, size_t off, char *T::*) {
@@ -382,6 +424,14 @@ constexpr dump_line array_lines(std::string_view head, std::string_view tail, ui
                      static_cast<uint32_t>(N)};
 }
 
+// The lines of a record whose dump shows its fields as it reads them, each
+// under its own key.
+template <class T>
+constexpr dump_line fields_line(const record_desc &d) {
+    return d.size == sizeof(T) ? dump_line{line_kind::fields, {}, {}, 0, 0, 0, 0, nullptr, 0, &d}
+                               : lines_of_another_record();
+}
+
 // Dump line builders: a "label value" line whose label is the member's name,
 // or a label of its own.
 #define VLOX_LINE_TEXT(T, m) ::vlox::text_line<T>(#m, offsetof(T, m), &T::m)
@@ -389,6 +439,9 @@ constexpr dump_line array_lines(std::string_view head, std::string_view tail, ui
 #define VLOX_LINE_INT(T, m) ::vlox::integer_line<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_LINE_INT_AS(T, m, label) ::vlox::integer_line<T>(label, offsetof(T, m), &T::m)
 #define VLOX_LINE_SUB(T, m, lines) ::vlox::sub_lines(offsetof(T, m), lines)
+// The fields of T (desc_of<T>, or the description `d` of T) under their keys.
+#define VLOX_LINE_FIELDS(T) ::vlox::fields_line<T>(::vlox::desc_of<T>::value)
+#define VLOX_LINE_FIELDS_OF(T, d) ::vlox::fields_line<T>(d)
 // Per element: head, the 0-based index, tail, a newline; then the element's
 // lines, indented by `tabs` more tabs than the index line. Elements are
 // walked only when the block pointer is not null.
@@ -438,8 +491,10 @@ typedef int32_t (*vlox_parse_fn)(const vlox::node *root, vlox_json_msg *msg);
 typedef void (*vlox_free_fn)(vlox_json_msg *msg);
 typedef void (*vlox_dump_fn)(vlox_json_msg *msg);
 
-// One row of the dispatch table. `name` (the payload record's name) and
-// `family` serve the command-line tool, the tests and the fuzzer.
+// One row of the dispatch table. `name` (the payload record's name),
+// `family` and `desc` (the payload record's description, the same the
+// parse and the release are built from) serve the command-line tool, the
+// tests and the fuzzer.
 struct vlox_callback {
     int32_t type;
     vlox_parse_fn parse;
@@ -447,6 +502,7 @@ struct vlox_callback {
     vlox_dump_fn dump;
     const char *name;
     const char *family;
+    const vlox::record_desc *desc;
 };
 
 extern const vlox_callback callbacks[];
@@ -455,47 +511,101 @@ extern const int32_t callback_cnt;
 int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept;
 int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept;
 
+// Each message type: its parse, release and dump operations and the
+// description of its payload record, defined in the family's source file.
+#define VLOX_MESSAGE(parse, free, dump, payload)                                                   \
+    int32_t parse(const vlox::node *root, vlox_json_msg *msg);                                     \
+    void free(vlox_json_msg *msg);                                                                 \
+    void dump(vlox_json_msg *msg);                                                                 \
+    extern const vlox::record_desc payload##_desc
+
 // Vehicle service messages.
-int32_t parse_weather_city(const vlox::node *root, vlox_json_msg *msg);
-void free_weather_city(vlox_json_msg *msg);
-void dump_weather_city(vlox_json_msg *msg);
-int32_t parse_weather_info(const vlox::node *root, vlox_json_msg *msg);
-void free_weather_info(vlox_json_msg *msg);
-void dump_weather_info(vlox_json_msg *msg);
+VLOX_MESSAGE(parse_weather_city, free_weather_city, dump_weather_city, weather_city);
+VLOX_MESSAGE(parse_weather_info, free_weather_info, dump_weather_info, weather_info);
+VLOX_MESSAGE(parse_team_list, free_team_list, dump_team_list, team_list);
+VLOX_MESSAGE(parse_member_list, free_member_list, dump_member_list, member_list);
+VLOX_MESSAGE(parse_member_loc, free_member_loc, dump_member_loc, member_loc);
+VLOX_MESSAGE(parse_news_type, free_news_type, dump_news_type, news_type);
+VLOX_MESSAGE(parse_news, free_news, dump_news, news);
+VLOX_MESSAGE(parse_short_msg_type, free_short_msg_type, dump_short_msg_type, short_msg_type);
+VLOX_MESSAGE(parse_short_msg_list, free_short_msg_list, dump_short_msg_list, short_msg_list);
+VLOX_MESSAGE(parse_short_msg_detail, free_short_msg_detail, dump_short_msg_detail,
+             short_msg_detail);
+VLOX_MESSAGE(parse_msg_single_attach, free_msg_single_attach, dump_msg_single_attach,
+             msg_single_attach);
+VLOX_MESSAGE(parse_maintain_list, free_maintain_list, dump_maintain_list, maintain_list);
+VLOX_MESSAGE(parse_maintain_status, free_maintain_status, dump_maintain_status, maintain_status);
+VLOX_MESSAGE(parse_one_key_route, free_one_key_route, dump_one_key_route, one_key_route);
+VLOX_MESSAGE(parse_net_key_search_res, free_net_key_search_res, dump_net_key_search_res,
+             net_key_search_res);
+VLOX_MESSAGE(parse_net_poi_search_res, free_net_poi_search_res, dump_net_poi_search_res,
+             net_poi_search_res);
+VLOX_MESSAGE(parse_net_cross_search_res, free_net_cross_search_res, dump_net_cross_search_res,
+             net_cross_search_res);
+VLOX_MESSAGE(parse_send_to_car, free_send_to_car, dump_send_to_car, send_to_car);
+VLOX_MESSAGE(parse_net_around_poi_search_res, free_net_around_poi_search_res,
+             dump_net_around_poi_search_res, net_around_poi_search_res);
 
 // Portal content messages.
-int32_t t7q_parse_news_channel(const vlox::node *root, vlox_json_msg *msg);
-void t7q_free_news_channel(vlox_json_msg *msg);
-void t7q_dump_news_channel(vlox_json_msg *msg);
-int32_t t7q_parse_news(const vlox::node *root, vlox_json_msg *msg);
-void t7q_free_news(vlox_json_msg *msg);
-void t7q_dump_news(vlox_json_msg *msg);
+VLOX_MESSAGE(t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel,
+             t7q_news_channel);
+VLOX_MESSAGE(t7q_parse_news, t7q_free_news, t7q_dump_news, t7q_news);
+VLOX_MESSAGE(t7q_parse_weather_city, t7q_free_weather_city, t7q_dump_weather_city,
+             t7q_weather_city);
+VLOX_MESSAGE(t7q_parse_weather, t7q_free_weather, t7q_dump_weather, t7q_weather);
+VLOX_MESSAGE(t7q_parse_search_weather_city, t7q_free_search_weather_city,
+             t7q_dump_search_weather_city, t7q_search_weather_city);
+VLOX_MESSAGE(t7q_parse_weather_current_city, t7q_free_weather_current_city,
+             t7q_dump_weather_current_city, t7q_weather_current_city);
 
 // Audio content messages: the result headers that the list messages start
-// with (not dispatch rows; the header dumps write into the message dump's
-// writer), then the messages.
-int32_t xm_parse_common_data(const vlox::node *root, xm_common_data *rec);
-void xm_free_common_data(xm_common_data *rec);
-void xm_dump_common_data(vlox::dump_writer &w, const xm_common_data *rec);
-int32_t xm_parse_common_page_data(const vlox::node *root, xm_common_page_data *rec);
-void xm_free_common_page_data(xm_common_page_data *rec);
-void xm_dump_common_page_data(vlox::dump_writer &w, const xm_common_page_data *rec);
-int32_t xm_parse_categories_list(const vlox::node *root, vlox_json_msg *msg);
-void xm_free_categories_list(vlox_json_msg *msg);
-void xm_dump_categories_list(vlox_json_msg *msg);
-int32_t xm_parse_tag_list(const vlox::node *root, vlox_json_msg *msg);
-void xm_free_tag_list(vlox_json_msg *msg);
-void xm_dump_tag_list(vlox_json_msg *msg);
-int32_t xm_parse_albums_list(const vlox::node *root, vlox_json_msg *msg);
-void xm_free_albums_list(vlox_json_msg *msg);
-void xm_dump_albums_list(vlox_json_msg *msg);
-int32_t xm_parse_albums_browse(const vlox::node *root, vlox_json_msg *msg);
-void xm_free_albums_browse(vlox_json_msg *msg);
-void xm_dump_albums_browse(vlox_json_msg *msg);
+// with (not dispatch rows: they work on any list payload, whose first fields
+// are the header's, at the header's offsets; the header dumps write into
+// the message dump's writer), then the messages.
+int32_t xm_parse_common_data(const vlox::node *root, void *rec);
+void xm_free_common_data(void *rec);
+void xm_dump_common_data(vlox::dump_writer &w, const void *rec);
+int32_t xm_parse_common_page_data(const vlox::node *root, void *rec);
+void xm_free_common_page_data(void *rec);
+void xm_dump_common_page_data(vlox::dump_writer &w, const void *rec);
+VLOX_MESSAGE(xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
+             xm_categories_list);
+VLOX_MESSAGE(xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, xm_tag_list);
+VLOX_MESSAGE(xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, xm_albums_list);
+VLOX_MESSAGE(xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse,
+             xm_albums_browse);
+VLOX_MESSAGE(xm_parse_live_province, xm_free_live_province, xm_dump_live_province,
+             xm_live_province);
+VLOX_MESSAGE(xm_parse_live_city, xm_free_live_city, xm_dump_live_city, xm_live_city);
+VLOX_MESSAGE(xm_parse_live_radio_of_city, xm_free_live_radio_of_city, xm_dump_live_radio_of_city,
+             xm_live_radio_of_city);
+VLOX_MESSAGE(xm_parse_rank_list, xm_free_rank_list, xm_dump_rank_list, xm_rank_list);
+VLOX_MESSAGE(xm_parse_rank_album, xm_free_rank_album, xm_dump_rank_album, xm_rank_album);
+VLOX_MESSAGE(xm_parse_search_albums, xm_free_search_albums, xm_dump_search_albums,
+             xm_search_albums);
+VLOX_MESSAGE(xm_parse_search_tracks, xm_free_search_tracks, xm_dump_search_tracks,
+             xm_search_tracks);
+VLOX_MESSAGE(xm_parse_current_radio_info, xm_free_current_radio_info, xm_dump_current_radio_info,
+             xm_current_radio_info);
+VLOX_MESSAGE(xm_parse_play_progress, xm_free_play_progress, xm_dump_play_progress,
+             xm_play_progress);
+VLOX_MESSAGE(xm_parse_track_play_started, xm_free_track_play_started, xm_dump_track_play_started,
+             xm_track_play_started);
+VLOX_MESSAGE(xm_parse_play_status, xm_free_play_status, xm_dump_play_status, xm_play_status);
 
 // Music player messages.
-int32_t baidu_parse_music_list(const vlox::node *root, vlox_json_msg *msg);
-void baidu_free_music_list(vlox_json_msg *msg);
-void baidu_dump_music_list(vlox_json_msg *msg);
+VLOX_MESSAGE(baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list,
+             baidu_music_list);
+VLOX_MESSAGE(baidu_parse_play_cb, baidu_free_play_cb, baidu_dump_play_cb, baidu_play_cb);
+VLOX_MESSAGE(baidu_parse_player_status, baidu_free_player_status, baidu_dump_player_status,
+             baidu_player_status);
+VLOX_MESSAGE(baidu_parse_play_position, baidu_free_play_position, baidu_dump_play_position,
+             baidu_play_position);
+VLOX_MESSAGE(baidu_parse_play_progress, baidu_free_play_progress, baidu_dump_play_progress,
+             baidu_play_progress);
+VLOX_MESSAGE(baidu_parse_play_freecnt, baidu_free_play_freecnt, baidu_dump_play_freecnt,
+             baidu_play_freecnt);
+
+#undef VLOX_MESSAGE
 
 #endif
