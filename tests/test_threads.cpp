@@ -2,8 +2,9 @@
 // messages of every registered type, many rounds, with standard output going
 // to a file. Every call must give the result it gives alone, and every dump
 // must come out whole: the output holds each successful call's dump, exactly
-// as a lone call prints it, as one contiguous piece. Failure lines (several
-// writes per call) may fall between dumps, never inside one.
+// as a lone call prints it, as one contiguous piece. Failure and warning
+// reports may fall between dumps, never inside one. A failing and a dumping
+// thread side by side must also leave every failure report whole.
 //
 // Inputs: examples/*.json and tests/cases/*.json (named TYPE_what.json).
 // Built with VLOXMSG_TSAN this is the ThreadSanitizer check.
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int n_threads = 8;
 constexpr int n_rounds = 400;
+constexpr int n_pair_calls = 20000;
 
 struct message {
     std::string path;
@@ -157,6 +159,73 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
         EXPECT_EQ(seen[dump], n) << "dump printed whole " << seen[dump] << " times, expected " << n
                                  << ":\n"
                                  << dump;
+}
+
+// One thread prints the parse error report of invalid JSON (the parser's
+// verbose error text: several lines), another the dump of a weather report,
+// many times each. The output must be nothing but whole reports and whole
+// dumps, one after another.
+TEST(Threads, FailureReportBesideDumpStaysWhole) {
+    message failing{"invalid", 6002, "{\"a\"}", 0, {}};
+    message dumping{"weather report", 6002, {}, 0, {}};
+    dumping.text = vtest::read_file(VLOXMSG_EXAMPLES_DIR "/6002_weather_info.json");
+    ASSERT_FALSE(dumping.text.empty());
+    std::string report, dump;
+    {
+        vtest::stdout_to_file lone;
+        ASSERT_TRUE(lone.ok());
+        ASSERT_EQ(call(failing), VLOX_ERR_PARSE);
+        report = lone.finish();
+    }
+    {
+        vtest::stdout_to_file lone;
+        ASSERT_TRUE(lone.ok());
+        ASSERT_EQ(call(dumping), VLOX_OK);
+        dump = lone.finish();
+    }
+    ASSERT_NE(report.find("(right here) ------^"), std::string::npos) << report;
+
+    std::atomic<bool> go{false};
+    std::atomic<int> bad_results{0};
+    vtest::stdout_to_file capture;
+    ASSERT_TRUE(capture.ok());
+    std::thread fail_thread([&] {
+        while (!go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < n_pair_calls; i++)
+            bad_results += call(failing) != VLOX_ERR_PARSE;
+    });
+    std::thread dump_thread([&] {
+        while (!go.load())
+            std::this_thread::yield();
+        for (int i = 0; i < n_pair_calls; i++)
+            bad_results += call(dumping) != VLOX_OK;
+    });
+    go.store(true);
+    fail_thread.join();
+    dump_thread.join();
+    std::string out = capture.finish();
+    EXPECT_EQ(bad_results.load(), 0);
+
+    // Whole pieces are taken where they stand; any other byte belongs to a
+    // piece that another thread's output split.
+    int reports = 0, dumps = 0;
+    size_t stray = 0;
+    for (size_t at = 0; at < out.size();) {
+        if (out.compare(at, report.size(), report) == 0) {
+            reports++;
+            at += report.size();
+        } else if (out.compare(at, dump.size(), dump) == 0) {
+            dumps++;
+            at += dump.size();
+        } else {
+            stray++;
+            at++;
+        }
+    }
+    EXPECT_EQ(reports, n_pair_calls) << n_pair_calls - reports << " reports came out split";
+    EXPECT_EQ(dumps, n_pair_calls) << n_pair_calls - dumps << " dumps came out split";
+    EXPECT_EQ(stray, 0u) << "bytes outside whole reports and dumps";
 }
 
 } // namespace

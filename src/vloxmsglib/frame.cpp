@@ -110,12 +110,11 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
         vlox_delete_json_msg(m);
         return VLOX_ERR_NOMEM;
     case vlox::tree_status::syntax:
-        std::printf("[%s] yajl parse error: ", __func__);
-        if (err[0] != '\0')
-            std::printf(" %s", err);
-        else
-            std::printf("unknown error");
-        std::printf("\n");
+        // The head, the parser's error text (or "unknown error") and the
+        // newline in one printf: the report reaches the stream whole, never
+        // split by another thread's output.
+        std::printf("[%s] yajl parse error: %s%s\n", __func__, err[0] != '\0' ? " " : "",
+                    err[0] != '\0' ? err : "unknown error");
         vlox_delete_json_msg(m);
         return VLOX_ERR_PARSE;
     }
