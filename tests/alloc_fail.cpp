@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "memalign_family.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VLOXMSG_NEXT_ALLOCATOR 1
 #elif defined(__has_feature)
@@ -57,7 +59,7 @@ bool resolving = false;
 alignas(std::max_align_t) char bootstrap[16384];
 size_t bootstrap_used = 0;
 
-void *bootstrap_alloc(size_t n) {
+VLOXMSG_ALLOC_HOOK void *bootstrap_alloc(size_t n) {
     size_t size = (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     if (size > sizeof bootstrap - bootstrap_used)
         return nullptr;
@@ -67,13 +69,13 @@ void *bootstrap_alloc(size_t n) {
     return p;
 }
 
-bool from_bootstrap(void *p) {
+VLOXMSG_ALLOC_HOOK bool from_bootstrap(void *p) {
     return p >= static_cast<void *>(bootstrap) &&
            p < static_cast<void *>(bootstrap + sizeof bootstrap);
 }
 
 template <class F>
-void resolve_one(F *fn, const char *name) {
+VLOXMSG_ALLOC_HOOK void resolve_one(F *fn, const char *name) {
     *fn = reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
     if (!*fn) {
         static const char msg[] = "alloc_fail: no next allocator\n";
@@ -83,7 +85,7 @@ void resolve_one(F *fn, const char *name) {
 }
 
 // True while dlsym runs: the caller then takes a bootstrap block.
-bool resolve() {
+VLOXMSG_ALLOC_HOOK bool resolve() {
     if (next.free)
         return true;
     if (resolving)
@@ -98,13 +100,13 @@ bool resolve() {
     return true;
 }
 
-void *real_malloc(size_t n) {
+VLOXMSG_ALLOC_HOOK void *real_malloc(size_t n) {
     return resolve() ? next.malloc(n) : bootstrap_alloc(n);
 }
-void *real_calloc(size_t n, size_t size) {
+VLOXMSG_ALLOC_HOOK void *real_calloc(size_t n, size_t size) {
     return resolve() ? next.calloc(n, size) : bootstrap_alloc(n * size);
 }
-void *real_realloc(void *p, size_t n) {
+VLOXMSG_ALLOC_HOOK void *real_realloc(void *p, size_t n) {
     if (from_bootstrap(p)) {
         void *q = real_malloc(n);
         size_t avail = static_cast<size_t>(bootstrap + sizeof bootstrap - static_cast<char *>(p));
@@ -114,10 +116,10 @@ void *real_realloc(void *p, size_t n) {
     }
     return resolve() ? next.realloc(p, n) : nullptr;
 }
-void *real_memalign(size_t align, size_t n) {
+VLOXMSG_ALLOC_HOOK void *real_memalign(size_t align, size_t n) {
     return resolve() ? next.memalign(align, n) : nullptr;
 }
-void real_free(void *p) {
+VLOXMSG_ALLOC_HOOK void real_free(void *p) {
     if (!from_bootstrap(p) && resolve())
         next.free(p);
 }
@@ -145,7 +147,7 @@ long calls = 0;          // allocations of the call so far
 long fail_at = 0;        // 1-based allocation to fail; 0: none
 bool fail_later = false; // fail every allocation from fail_at on
 
-bool should_fail() {
+VLOXMSG_ALLOC_HOOK bool should_fail() {
     if (!counting)
         return false;
     ++calls;
@@ -156,7 +158,7 @@ bool should_fail() {
 
 extern "C" {
 
-void *malloc(size_t n) {
+VLOXMSG_ALLOC_HOOK void *malloc(size_t n) {
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -167,7 +169,7 @@ void *malloc(size_t n) {
     return p;
 }
 
-void *calloc(size_t n, size_t size) {
+VLOXMSG_ALLOC_HOOK void *calloc(size_t n, size_t size) {
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -178,14 +180,14 @@ void *calloc(size_t n, size_t size) {
     return p;
 }
 
-void free(void *p) {
+VLOXMSG_ALLOC_HOOK void free(void *p) {
     if (p) {
         --live_blocks;
         real_free(p);
     }
 }
 
-void *realloc(void *p, size_t n) {
+VLOXMSG_ALLOC_HOOK void *realloc(void *p, size_t n) {
     if (!p)
         return malloc(n);
     if (n == 0) {
@@ -199,7 +201,7 @@ void *realloc(void *p, size_t n) {
     return real_realloc(p, n);
 }
 
-void *memalign(size_t align, size_t n) {
+VLOXMSG_ALLOC_HOOK void *memalign(size_t align, size_t n) {
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -211,8 +213,6 @@ void *memalign(size_t align, size_t n) {
 }
 
 } // extern "C"
-
-#include "memalign_family.h"
 
 namespace {
 

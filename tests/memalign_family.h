@@ -1,7 +1,7 @@
 // The aligned allocation entry points of the C library, each in terms of the
 // memalign() that the including program defines. A test program that
-// replaces the process's malloc family includes this once, after its own
-// memalign, so that every way of allocating goes through its hooks.
+// replaces the process's malloc family includes this once, so that every
+// way of allocating goes through its hooks.
 #ifndef VLOXMSG_TEST_MEMALIGN_FAMILY_H
 #define VLOXMSG_TEST_MEMALIGN_FAMILY_H
 
@@ -10,13 +10,20 @@
 #include <malloc.h>
 #include <unistd.h>
 
+// Marks a replacement of the malloc family and everything it calls of the
+// program's own. The dynamic loader calls malloc while a sanitizer runtime
+// is still initialising, before its shadow memory exists: an instrumented
+// read of the hook's state (every read, in an unoptimised build) would
+// fault there.
+#define VLOXMSG_ALLOC_HOOK __attribute__((no_sanitize("address", "thread", "undefined")))
+
 extern "C" {
 
-void *aligned_alloc(size_t align, size_t n) {
+VLOXMSG_ALLOC_HOOK void *aligned_alloc(size_t align, size_t n) {
     return memalign(align, n);
 }
 
-int posix_memalign(void **out, size_t align, size_t n) {
+VLOXMSG_ALLOC_HOOK int posix_memalign(void **out, size_t align, size_t n) {
     void *p = memalign(align, n);
     if (!p)
         return ENOMEM;
@@ -24,11 +31,11 @@ int posix_memalign(void **out, size_t align, size_t n) {
     return 0;
 }
 
-void *valloc(size_t n) {
+VLOXMSG_ALLOC_HOOK void *valloc(size_t n) {
     return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), n);
 }
 
-void *pvalloc(size_t n) {
+VLOXMSG_ALLOC_HOOK void *pvalloc(size_t n) {
     size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return memalign(page, (n + page - 1) / page * page);
 }

@@ -1,9 +1,12 @@
 #!/bin/sh
 # Dynamic checks of the test suite, each in a build directory of its own:
-#   build-asan      every test under AddressSanitizer + UBSan (LeakSanitizer on)
-#   build-tsan      the thread test under ThreadSanitizer
-#   build-valgrind  every test under valgrind memcheck (the allocation-failure
-#                   harness excepted: memcheck replaces its malloc)
+#   build-asan        every test under AddressSanitizer + UBSan (LeakSanitizer
+#                     on), built as BUILD_TYPE (RelWithDebInfo unless set)
+#   build-asan-debug  the same in a Debug build: unoptimised, every access of
+#                     the library and the tests is instrumented
+#   build-tsan        the thread test under ThreadSanitizer
+#   build-valgrind    every test under valgrind memcheck (the allocation-failure
+#                     harness excepted: memcheck replaces its malloc)
 # Any sanitizer report, memcheck error or leak fails the job.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -28,6 +31,12 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DVLOXMSG_SANITIZE=ON
 cmake --build build-asan -j "$JOBS"
 (cd build-asan && ctest --output-on-failure -j "$JOBS")
 done_step "AddressSanitizer + UBSan"
+
+step "AddressSanitizer + UBSan, Debug: build-asan-debug"
+cmake -S . -B build-asan-debug -DCMAKE_BUILD_TYPE=Debug -DVLOXMSG_SANITIZE=ON
+cmake --build build-asan-debug -j "$JOBS"
+(cd build-asan-debug && ctest --output-on-failure -j "$JOBS")
+done_step "AddressSanitizer + UBSan, Debug"
 
 step "ThreadSanitizer: build-tsan"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DVLOXMSG_TSAN=ON
