@@ -1,14 +1,22 @@
 // Allocation-failure harness.
 //
 // This program replaces the process's malloc family, so it sees every
-// allocation: the library's, YAJL's and the C and C++ runtimes'. For every
-// input it runs the full call (parse, dump, delete) once per N, failing the
-// Nth allocation of the call (and, in a second pass, the Nth and every later
-// one), until a call completes without reaching N. Each call must end with a
-// result in {0, -1, -2, -3}, leave the out-pointer untouched on failure, and
-// leave exactly as many live heap blocks as before it.
+// allocation: the library's, YAJL's and the C and C++ runtimes'. During a
+// call under test it also behaves as C allows a C library to: a request for
+// zero bytes gives null. For every input it first runs the full call
+// (parse, dump, delete) with no allocation failing, which must print the
+// input's expected output and give its expected result. Then it runs the
+// call once per N, failing the Nth allocation of the call (and, in a second
+// pass, the Nth and every later one), until a call completes without
+// reaching N. Each call must end with a result in {0, -1, -2, -3}, leave the
+// out-pointer untouched on failure, and leave exactly as many live heap
+// blocks as before it.
 //
-//   alloc_fail FILE_OR_DIR...   inputs named TYPE_anything.json
+//   alloc_fail [--expected=DIR]... FILE_OR_DIR...
+//
+// Inputs are named TYPE_anything.json. The expected output of NAME.json is
+// NAME.out beside it or in one of the --expected directories: the printed
+// lines with source line numbers written [N], then "result: N".
 #include "vloxmsg.h"
 
 #include <dirent.h>
@@ -142,7 +150,7 @@ void __libc_free(void *);
 namespace {
 
 long live_blocks = 0;    // blocks allocated and not yet freed, process-wide
-bool counting = false;   // count and fail allocations of the call under test
+bool counting = false;   // the call under test runs: count, fail, zero sizes null
 long calls = 0;          // allocations of the call so far
 long fail_at = 0;        // 1-based allocation to fail; 0: none
 bool fail_later = false; // fail every allocation from fail_at on
@@ -159,6 +167,8 @@ VLOXMSG_ALLOC_HOOK bool should_fail() {
 extern "C" {
 
 VLOXMSG_ALLOC_HOOK void *malloc(size_t n) {
+    if (counting && n == 0)
+        return nullptr;
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -170,6 +180,8 @@ VLOXMSG_ALLOC_HOOK void *malloc(size_t n) {
 }
 
 VLOXMSG_ALLOC_HOOK void *calloc(size_t n, size_t size) {
+    if (counting && (n == 0 || size == 0))
+        return nullptr;
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -202,6 +214,8 @@ VLOXMSG_ALLOC_HOOK void *realloc(void *p, size_t n) {
 }
 
 VLOXMSG_ALLOC_HOOK void *memalign(size_t align, size_t n) {
+    if (counting && n == 0)
+        return nullptr;
     if (should_fail()) {
         errno = ENOMEM;
         return nullptr;
@@ -220,7 +234,10 @@ struct input {
     std::string path;
     int type;
     std::string text;
+    std::string expected; // its output with no allocation failing, "result: N" last
 };
+
+std::vector<std::string> expected_dirs;
 
 int failures = 0;
 int out_fd = -1; // standard output of the calls: a temporary file
@@ -246,12 +263,36 @@ void report(const input &in, long n, bool later, const char *what, long value) {
                  later ? " and later" : "", what, value);
 }
 
-// One call with allocation n failing; true when the call got past n
-// allocations (so a larger n is worth trying). `expected` is what the call
-// prints when no allocation fails: a successful call whose text copies all
-// succeeded (no out-of-memory line) must print exactly that, even when its
-// dump buffer could not be had.
-bool run_one(const input &in, long n, bool later, const std::string &expected) {
+// What a call printed, with source line numbers written [N] ("[func][123]"
+// becomes "[func][N]"), as the expected outputs have them.
+std::string normalize_lines(const std::string &out) {
+    std::string norm;
+    for (size_t i = 0; i < out.size();) {
+        size_t j = i + 2;
+        if (out.compare(i, 2, "][") == 0) {
+            while (j < out.size() && out[j] >= '0' && out[j] <= '9')
+                j++;
+        }
+        if (j > i + 2 && j < out.size() && out[j] == ']') {
+            norm += "][N]";
+            i = j + 1;
+        } else {
+            norm += out[i++];
+        }
+    }
+    return norm;
+}
+
+struct outcome {
+    int32_t rc;
+    std::string out; // what the call printed
+    long reached;    // allocations the call made or tried
+};
+
+// One call with allocation n failing (none for 0), and the checks that hold
+// for every call: the result is a result code, the out-pointer is set
+// exactly on success, and no heap block is left behind.
+outcome run_call(const input &in, long n, bool later) {
     vlox_json_msg *const untouched = reinterpret_cast<vlox_json_msg *>(&failures);
     vlox_json_msg *msg = untouched;
     long live_before = live_blocks;
@@ -264,7 +305,6 @@ bool run_one(const input &in, long n, bool later, const std::string &expected) {
     if (rc == 0)
         vlox_delete_json_msg(msg);
     counting = false;
-    long reached = calls;
 
     if (rc != 0 && rc != -1 && rc != -2 && rc != -3)
         report(in, n, later, "result outside {0,-1,-2,-3}", rc);
@@ -274,10 +314,20 @@ bool run_one(const input &in, long n, bool later, const std::string &expected) {
         report(in, n, later, "no envelope on success", rc);
     if (live_blocks != live_before)
         report(in, n, later, "live heap blocks changed by", live_blocks - live_before);
-    std::string out = take_output();
-    if (rc == 0 && out.find("Error, out of memory.") == std::string::npos && out != expected)
-        report(in, n, later, "printed output differs, bytes", static_cast<long>(out.size()));
-    return reached >= n;
+    return outcome{rc, take_output(), calls};
+}
+
+// One call with allocation n failing; true when the call got past n
+// allocations (so a larger n is worth trying). `normal` is the call with
+// no allocation failing: a successful call whose text copies all succeeded
+// (no out-of-memory line) must print exactly what it printed, even when its
+// dump buffer could not be had.
+bool run_one(const input &in, long n, bool later, const outcome &normal) {
+    outcome o = run_call(in, n, later);
+    if (o.rc == 0 && o.out.find("Error, out of memory.") == std::string::npos &&
+        o.out != normal.out)
+        report(in, n, later, "printed output differs, bytes", static_cast<long>(o.out.size()));
+    return o.reached >= n;
 }
 
 bool load(const std::string &path, std::vector<input> *out) {
@@ -291,7 +341,20 @@ bool load(const std::string &path, std::vector<input> *out) {
         text.append(buf, got);
     std::fclose(f);
     std::string base = path.substr(path.find_last_of('/') + 1);
-    out->push_back({path, std::atoi(base.c_str()), text});
+    std::string name = base.substr(0, base.size() - 5) + ".out";
+    std::string expected;
+    std::vector<std::string> dirs = {path.substr(0, path.size() - base.size())};
+    for (const std::string &dir : expected_dirs)
+        dirs.push_back(dir + "/");
+    for (const std::string &dir : dirs) {
+        if (FILE *e = std::fopen((dir + name).c_str(), "rb")) {
+            while ((got = std::fread(buf, 1, sizeof buf, e)) > 0)
+                expected.append(buf, got);
+            std::fclose(e);
+            break;
+        }
+    }
+    out->push_back({path, std::atoi(base.c_str()), text, expected});
     return true;
 }
 
@@ -317,10 +380,17 @@ void collect(const std::string &arg, std::vector<input> *out) {
 
 int main(int argc, char **argv) {
     std::vector<input> inputs;
-    for (int i = 1; i < argc; i++)
-        collect(argv[i], &inputs);
+    const std::string expected_opt = "--expected=";
+    for (int i = 1; i < argc; i++) {
+        if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) == 0)
+            expected_dirs.push_back(argv[i] + expected_opt.size());
+    }
+    for (int i = 1; i < argc; i++) {
+        if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) != 0)
+            collect(argv[i], &inputs);
+    }
     if (inputs.empty()) {
-        std::fprintf(stderr, "usage: alloc_fail FILE_OR_DIR...\n");
+        std::fprintf(stderr, "usage: alloc_fail [--expected=DIR]... FILE_OR_DIR...\n");
         return 2;
     }
 #ifdef VLOXMSG_NEXT_ALLOCATOR
@@ -353,13 +423,17 @@ int main(int argc, char **argv) {
     size_t failed_inputs = 0;
     for (const input &in : inputs) {
         int failures_before = failures;
-        vlox_json_msg *msg = nullptr;
-        if (vlox_parse_json_msg(in.text.c_str(), &msg, in.type) == 0)
-            vlox_delete_json_msg(msg);
-        const std::string expected = take_output();
+        const outcome normal = run_call(in, 0, false);
+        if (in.expected.empty()) {
+            report(in, 0, false, "no expected output", 0);
+        } else if (normalize_lines(normal.out) + "result: " + std::to_string(normal.rc) + "\n" !=
+                   in.expected) {
+            report(in, 0, false, "output or result differs from the expected, result", normal.rc);
+            std::fprintf(stderr, "%s", normal.out.c_str());
+        }
         for (bool later : {false, true}) {
             long n = 1;
-            while (run_one(in, n, later, expected))
+            while (run_one(in, n, later, normal))
                 ++n;
             total_calls += n;
         }

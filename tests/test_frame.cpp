@@ -263,9 +263,16 @@ TEST(Helpers, Strings) {
 }
 
 TEST(Helpers, AllocAndCopy) {
+    // Blocks of zero bytes are distinct and non-null whatever the C
+    // library's malloc(0) gives (the allocation-failure harness runs every
+    // call under a malloc that gives null for zero bytes).
     void *zero = __zalloc(0);
+    void *other = __zalloc(0);
     EXPECT_NE(zero, nullptr);
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(zero, other);
     vlox_free(zero);
+    vlox_free(other);
     EXPECT_EQ(__zalloc(-1), nullptr);
     auto *block = static_cast<unsigned char *>(__zalloc(64));
     ASSERT_NE(block, nullptr);

@@ -9,7 +9,9 @@ using vlox::node;
 void *__zalloc(int32_t size) noexcept {
     if (size < 0)
         return nullptr;
-    void *p = std::malloc(static_cast<size_t>(size));
+    // At least one byte: C lets malloc give null for zero bytes, and a
+    // block of no elements must still be a distinct non-null block.
+    void *p = std::malloc(size > 0 ? static_cast<size_t>(size) : 1);
     if (p)
         std::memset(p, 0, static_cast<size_t>(size));
     return p;
