@@ -8,9 +8,21 @@
 // input's expected output and give its expected result. Then it runs the
 // call once per N, failing the Nth allocation of the call (and, in a second
 // pass, the Nth and every later one), until a call completes without
-// reaching N. Each call must end with a result in {0, -1, -2, -3}, leave the
-// out-pointer untouched on failure, and leave exactly as many live heap
-// blocks as before it.
+// reaching N. Each call must leave the out-pointer untouched on failure,
+// leave exactly as many live heap blocks as before it, and end in one of
+// these ways:
+//   - the normal result and output. A text that could not be copied prints
+//     "[func][line] Error, out of memory." and stays null while the parse
+//     goes on: its dump line shows (null), and a report that depends on its
+//     value may be missing;
+//   - -2 and the frame's report alone, "[vlox_alloc_msg] Out of memory." or
+//     "[vlox_parse_json_msg] Out of memory." (envelope, document tree);
+//   - the out-of-memory result of the message's family, -2 for the vehicle
+//     service messages (types from 2002 up) and -1 for the portal (1-4, 19,
+//     20), audio content (5-18, 30) and music player (21-26) messages, with
+//     the report lines that the normal output starts with, up to the point
+//     of failure, then the family's report line: "[func][line], malloc
+//     failed" for the vehicle messages, "[func][line] Error" for the others.
 //
 //   alloc_fail [--expected=DIR]... FILE_OR_DIR...
 //
@@ -24,6 +36,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstddef>
@@ -317,16 +330,155 @@ outcome run_call(const input &in, long n, bool later) {
     return outcome{rc, take_output(), calls};
 }
 
+// The lines of a call's output, without their newlines; false when the
+// output does not end with a newline.
+bool split_lines(const std::string &out, std::vector<std::string> *lines) {
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t nl = out.find('\n', at);
+        if (nl == std::string::npos)
+            return false;
+        lines->push_back(out.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return true;
+}
+
+// A report line: "[func][line]" and `tail`, or, with a null tail, any line
+// that starts with '[' (no dump line does).
+bool is_report(const std::string &line, const char *tail = nullptr) {
+    if (line.empty() || line[0] != '[')
+        return false;
+    if (!tail)
+        return true;
+    size_t i = 1;
+    while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_'))
+        i++;
+    if (i == 1 || line.compare(i, 2, "][") != 0)
+        return false;
+    size_t digits = i + 2;
+    i = digits;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+        i++;
+    return i > digits && line.compare(i, std::string::npos, std::string("]") + tail) == 0;
+}
+
+// The report of a text copy that failed: the text stays null, the parse
+// goes on.
+bool is_copy_failure(const std::string &line) {
+    return is_report(line, " Error, out of memory.");
+}
+
+// A dump line "label value" of the normal output as it prints when the
+// value's text could not be copied: "label (null)".
+bool is_null_of(const std::string &line, const std::string &normal) {
+    size_t blank = normal.find(' ', normal.find_first_not_of('\t'));
+    return blank != std::string::npos && line.size() == blank + 7 &&
+           line.compare(0, blank + 1, normal, 0, blank + 1) == 0 &&
+           line.compare(blank + 1, std::string::npos, "(null)") == 0;
+}
+
+// The out-of-memory result of a message type's family and the tail of its
+// report line. Types of no family have none (0).
+struct family {
+    int32_t no_memory;
+    const char *report;
+};
+
+family family_of(int32_t type) {
+    if (type >= 2002) // vehicle service
+        return {-2, ", malloc failed"};
+    if ((type >= 1 && type <= 4) || type == 19 || type == 20) // portal content
+        return {-1, " Error"};
+    if ((type >= 5 && type <= 18) || type == 30) // audio content
+        return {-1, " Error"};
+    if (type >= 21 && type <= 26) // music player
+        return {-1, " Error"};
+    return {0, nullptr};
+}
+
+// `got` are the lines of a call whose failed text copies (`copies` of them)
+// printed their reports, which are already taken out; `normal` those of the
+// call with no allocation failing. When the call succeeded or failed as
+// the normal one did, its lines are the normal ones, except that a text
+// that could not be copied prints as (null) and a report that depends on a
+// text's value (a count announced in a text, say) may be missing.
+bool is_normal_output(const std::vector<std::string> &got, const std::vector<std::string> &normal,
+                      size_t copies) {
+    size_t i = 0, j = 0, nulls = 0;
+    while (i < normal.size() || j < got.size()) {
+        if (i < normal.size() && j < got.size() && got[j] == normal[i]) {
+            i++, j++;
+        } else if (copies > 0 && i < normal.size() && is_report(normal[i])) {
+            i++;
+        } else if (i < normal.size() && j < got.size() && nulls < copies &&
+                   is_null_of(got[j], normal[i])) {
+            i++, j++, nulls++;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// When the family's parse gave up for lack of memory, the call printed the
+// report lines that the normal output starts with, up to the point of
+// failure (warnings, reports of parts the message skips), then the family's
+// report line, and no dump.
+bool is_family_failure(const std::vector<std::string> &got, const std::vector<std::string> &normal,
+                       size_t copies, const family &f) {
+    if (!f.report || got.empty() || !is_report(got.back(), f.report))
+        return false;
+    size_t i = 0;
+    for (size_t j = 0; j + 1 < got.size(); j++, i++) {
+        while (copies > 0 && i < normal.size() && got[j] != normal[i] && is_report(normal[i]))
+            i++;
+        if (i == normal.size() || got[j] != normal[i] || !is_report(normal[i]))
+            return false;
+    }
+    return true;
+}
+
+// What a call with allocations failing may give: the normal result and
+// output (text copies that failed aside), the frame's out-of-memory report
+// and -2 (envelope, document tree), or the family's out-of-memory result
+// and report. Null when the call gave one of them, else what is wrong.
+const char *check_outcome(const input &in, const outcome &o, const outcome &normal) {
+    if (o.rc == -2 && (o.out == "[vlox_alloc_msg] Out of memory.\n" ||
+                       o.out == "[vlox_parse_json_msg] Out of memory.\n"))
+        return nullptr;
+    std::vector<std::string> lines, normal_lines, got;
+    if (!split_lines(o.out, &lines) || !split_lines(normal.out, &normal_lines))
+        return "output does not end with a newline";
+    // Text copy reports come before the dump, among the parse's reports.
+    size_t copies = 0;
+    bool parse_reports = true;
+    for (const std::string &line : lines) {
+        parse_reports = parse_reports && is_report(line);
+        if (parse_reports && is_copy_failure(line))
+            copies++;
+        else
+            got.push_back(line);
+    }
+    if (o.rc == normal.rc &&
+        (copies == 0 ? o.out == normal.out : is_normal_output(got, normal_lines, copies)))
+        return nullptr;
+    const family f = family_of(in.type);
+    if (o.rc == f.no_memory && is_family_failure(got, normal_lines, copies, f))
+        return nullptr;
+    if (o.rc != normal.rc && o.rc != f.no_memory && o.rc != -2)
+        return "result neither the normal one nor an out-of-memory result";
+    return "printed output is neither the normal one nor an out-of-memory report";
+}
+
 // One call with allocation n failing; true when the call got past n
-// allocations (so a larger n is worth trying). `normal` is the call with
-// no allocation failing: a successful call whose text copies all succeeded
-// (no out-of-memory line) must print exactly what it printed, even when its
-// dump buffer could not be had.
+// allocations (so a larger n is worth trying).
 bool run_one(const input &in, long n, bool later, const outcome &normal) {
     outcome o = run_call(in, n, later);
-    if (o.rc == 0 && o.out.find("Error, out of memory.") == std::string::npos &&
-        o.out != normal.out)
-        report(in, n, later, "printed output differs, bytes", static_cast<long>(o.out.size()));
+    if (const char *wrong = check_outcome(in, o, normal)) {
+        report(in, n, later, wrong, o.rc);
+        std::fprintf(stderr, "%s", o.out.c_str());
+    }
     return o.reached >= n;
 }
 
