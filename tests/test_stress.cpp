@@ -1,11 +1,11 @@
 // Stress inputs, generated here: a 1,000,000-deep array and object, a 50 MB
 // "Result" array (type 6001), 100,000 duplicate keys in one object, a 10 MB
-// string, a number of 100,000 digits. Each call must end with its result,
-// the right record, every heap byte back afterwards, and a peak heap within
-// a fixed multiple of the input's size. The same values are also put, as a
-// member the record does not read, into the sample message of every
-// registered type, whose dump must not change (a tenth of the depth and of
-// the string's length there).
+// string, a number of 100,000 digits, a key and a string of more than 4 GiB
+// (on 64-bit hosts; the text maps one small block over and over). Each call must end with its
+// result, the right record, every heap byte back afterwards, and a peak heap within a fixed
+// multiple of the input's size. The same values are also put, as a member the record does not read,
+// into the sample message of every registered type, whose dump must not change (a tenth of the
+// depth and of the string's length there).
 //
 // The heap is metered by a counting hook: the sanitizer's allocation hooks
 // under a sanitizer, else this program's own malloc family (forwarding to
@@ -17,6 +17,7 @@
 #include <yajl/yajl_tree.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -139,20 +140,24 @@ constexpr long long peak_factor = 16;
 constexpr long long deep_peak_factor = 64;
 constexpr long long peak_slack = 8 << 20;
 
-// Parses `text` as `type`, hands the envelope (null on failure) to `check`,
-// deletes it; checks the result, what the call printed (when `want_out` is
-// given: the printed lines and "result: N", as vtest::run_case has them),
-// that every byte allocated during the call is freed, and the peak heap.
-void run(const char *name, const std::string &text, int32_t type, int32_t want_rc,
+// Parses `text` (NUL-terminated) as `type`, hands the envelope (null on
+// failure) to `check`, deletes it; checks the result, what the call printed
+// (when `want_out` is given: the printed lines and "result: N", as
+// vtest::run_case has them), that every byte allocated during the call is
+// freed, and the peak heap.
+void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
          const std::function<void(const vlox_json_msg *)> &check,
          const std::string *want_out = nullptr, long long factor = peak_factor) {
     EXPECT_TRUE(hooks_installed);
     vlox_json_msg *msg = nullptr;
+    // The line-number pattern is built on first use and kept: not a byte
+    // of the call's.
+    (void)vtest::normalize_lines("");
     long long before = heap_now.load();
     heap_peak.store(before);
     auto start = std::chrono::steady_clock::now();
     auto *capture = new vtest::stdout_to_file;
-    int32_t rc = vlox_parse_json_msg(text.c_str(), &msg, type);
+    int32_t rc = vlox_parse_json_msg(text.data(), &msg, type);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long long peak = heap_peak.load() - before;
     std::string printed = capture->finish();
@@ -335,6 +340,103 @@ TEST(Stress, HundredThousandDigitNumber) {
         ASSERT_EQ(root->len, 1u);
         EXPECT_EQ(root->u.first->u.num, *sign ? INT64_MIN : INT64_MAX);
         vlox::tree_free(t);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Lengths past 32 bits
+// ---------------------------------------------------------------------------
+
+// `head`, `run_len` bytes 'x' (a multiple of 2 MB), `tail` and a NUL,
+// without that much memory: the run is one 2 MB block mapped over and over,
+// between a page that ends with `head` and one that starts with `tail`
+// (each shorter than a page).
+class huge_text {
+  public:
+    static constexpr size_t chunk = size_t{2} << 20;
+
+    huge_text(const std::string &head, size_t run_len, const std::string &tail) {
+        const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        int fd = memfd_create("vloxmsg_huge_text", 0);
+        if (fd < 0 || ftruncate(fd, static_cast<off_t>(chunk)) != 0)
+            return;
+        void *x = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (x != MAP_FAILED) {
+            std::memset(x, 'x', chunk);
+            munmap(x, chunk);
+        }
+        size_ = page + run_len + page;
+        void *base =
+            mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (x == MAP_FAILED || base == MAP_FAILED) {
+            close(fd);
+            return;
+        }
+        base_ = static_cast<char *>(base);
+        bool mapped = map(base_, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1) &&
+                      map(base_ + page + run_len, page, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1);
+        for (size_t off = 0; mapped && off < run_len; off += chunk)
+            mapped = map(base_ + page + off, chunk, PROT_READ, MAP_SHARED, fd);
+        close(fd);
+        if (!mapped)
+            return;
+        std::memcpy(base_ + page - head.size(), head.data(), head.size());
+        std::memcpy(base_ + page + run_len, tail.c_str(), tail.size() + 1);
+        text_ = std::string_view(base_ + page - head.size(), head.size() + run_len + tail.size());
+    }
+    huge_text(const huge_text &) = delete;
+    huge_text &operator=(const huge_text &) = delete;
+    ~huge_text() {
+        if (base_)
+            munmap(base_, size_);
+    }
+    // Empty when the mapping failed.
+    std::string_view text() const { return text_; }
+
+  private:
+    static bool map(char *at, size_t len, int prot, int flags, int fd) {
+        return mmap(at, len, prot, flags | MAP_FIXED, fd, 0) != MAP_FAILED;
+    }
+    char *base_ = nullptr;
+    size_t size_ = 0;
+    std::string_view text_;
+};
+
+TEST(Stress, LengthsPast32Bits) {
+    if (sizeof(size_t) <= 4)
+        GTEST_SKIP() << "lengths cannot pass 32 bits on this host";
+#ifdef VLOXMSG_UNDER_VALGRIND
+    GTEST_SKIP() << "4 GiB of text is too much to scan under valgrind";
+#endif
+    const size_t gib2 = size_t{1} << 31;
+    struct {
+        const char *name;
+        const char *head;
+        size_t run_len;
+        const char *tail;
+        int32_t type;
+        int32_t rc;
+        std::string out;
+    } cases[] = {
+        // The key "Result" and 2^32 more bytes is not "Result".
+        {"key_4gib", "{\"Result", gib2 * 2, "\":[]}", 6001, VLOX_ERR_PARSE,
+         "[parse_weather_city][N], data parse failed\nresult: -3\n"},
+        // A string whose length does not fit a node ends the call as an
+        // exhausted heap would; it is never shortened.
+        {"string_4gib", "{\"sumnumber\":\"", gib2 * 2, "\",\"result\":[]}", 6002, VLOX_ERR_NOMEM,
+         "[vlox_parse_json_msg] Out of memory.\nresult: -2\n"},
+        // One that fits a node but not a text copy (2 GiB) is reported,
+        // stays null, and the parse goes on.
+        {"string_2gib", "{\"sumnumber\":\"", gib2, "\",\"result\":[]}", 6002, VLOX_OK,
+         "[my_strcpy][N] Error, out of memory.\n"
+         "===== dump_weather_info =====\nsumnumber (null)\n===== end =====\nresult: 0\n"},
+    };
+    for (const auto &c : cases) {
+        huge_text text(c.head, c.run_len, c.tail);
+        ASSERT_FALSE(text.text().empty()) << "cannot map the text of " << c.name;
+        run(
+            c.name, text.text(), c.type, c.rc, [](const vlox_json_msg *) {}, &c.out);
     }
 }
 

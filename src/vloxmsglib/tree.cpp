@@ -67,7 +67,7 @@ class tree {
     const char *json;
     size_t json_len;
     const char *key; // pending member key
-    uint32_t key_len;
+    size_t key_len;
     bool no_memory;
     open_entry *stack;
     size_t depth;
@@ -79,8 +79,8 @@ class tree {
 
     void *alloc(size_t n) noexcept;
     void *alloc_slow(size_t n) noexcept;
-    char *copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept;
-    char *copy_slow(const char *p, size_t len, uint32_t *out_len) noexcept;
+    char *copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept;
+    char *copy_slow(const char *p, size_t len, size_t *out_len) noexcept;
     node *place(uint8_t kind) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
@@ -133,17 +133,17 @@ void *tree::alloc_slow(size_t n) noexcept {
 // A string from the parser: kept in place when it points into the caller's
 // text (no escapes), else copied, since the parser reuses its decode buffer.
 // Decoded text is cut at its first NUL, as a C string would be.
-inline char *tree::copy_text(const unsigned char *s, size_t len, uint32_t *out_len) noexcept {
+inline char *tree::copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept {
     const char *p = reinterpret_cast<const char *>(s);
     if (p >= json && p < json + json_len) {
-        *out_len = static_cast<uint32_t>(len);
+        *out_len = len;
         progress = p + len;
         return const_cast<char *>(p);
     }
     return copy_slow(p, len, out_len);
 }
 
-char *tree::copy_slow(const char *p, size_t len, uint32_t *out_len) noexcept {
+char *tree::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
     const void *nul = std::memchr(p, '\0', len);
     if (nul)
         len = static_cast<size_t>(static_cast<const char *>(nul) - p);
@@ -152,7 +152,7 @@ char *tree::copy_slow(const char *p, size_t len, uint32_t *out_len) noexcept {
         return nullptr;
     std::memcpy(copy, p, len);
     copy[len] = '\0';
-    *out_len = static_cast<uint32_t>(len);
+    *out_len = len;
     return copy;
 }
 
@@ -171,8 +171,10 @@ inline node *tree::place(uint8_t kind) noexcept {
     } else {
         open_entry &top = stack[depth - 1];
         if (top.object) {
+            // Saturated at the full width of the length: a longer key
+            // never matches any the library looks up.
             k = key;
-            kl = key_len < max_key_len ? key_len : max_key_len;
+            kl = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
         }
         if (top.last)
             top.last->next = n;
@@ -247,8 +249,18 @@ int on_string(void *p, const unsigned char *s, size_t len) {
     node *n = t->place(node_string);
     if (!n)
         return 0;
-    n->u.str = t->copy_text(s, len, &n->len);
-    return n->u.str ? 1 : 0;
+    size_t text_len = 0;
+    n->u.str = t->copy_text(s, len, &text_len);
+    if (!n->u.str)
+        return 0;
+    // A node holds a 32-bit length. A longer string (on a 64-bit host) is
+    // never shortened: it ends the parse as an exhausted heap does.
+    if (text_len != static_cast<uint32_t>(text_len)) {
+        t->no_memory = true;
+        return 0;
+    }
+    n->len = static_cast<uint32_t>(text_len);
+    return 1;
 }
 
 int on_start_map(void *p) {
