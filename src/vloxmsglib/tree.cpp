@@ -9,17 +9,21 @@
 //
 // YAJL does not check its own allocations (handle, lexer, buffers, stack) and
 // would crash on an exhausted heap. Its allocations therefore go through
-// functions of ours that keep track of every block YAJL holds; when the heap
-// is exhausted they jump back to tree_parse, which releases those blocks and
-// the arena and reports the exhaustion.
+// hooks of ours that keep track of every block YAJL holds; when the heap is
+// exhausted they jump back to tree_parse, which releases those blocks and the
+// arena and reports the exhaustion.
+//
+// Three sections, each using the ones before it: the arena, the parser's
+// allocation hooks, the builder (the parser's event callbacks and the
+// lookups on what they build); tree_parse, the entry point, comes last.
 #include "vloxmsg_internal.h"
 
 #include <yajl/yajl_parse.h>
 
 #include <csetjmp>
-#include <new>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vlox {
 
@@ -35,6 +39,20 @@ constexpr size_t align_up(size_t n) {
     return (n + alignof(node) - 1) & ~(alignof(node) - 1);
 }
 constexpr size_t block_header = align_up(sizeof(arena_block));
+constexpr size_t min_block = 4096;
+constexpr size_t max_first_block = size_t{1} << 26;
+
+// YAJL's blocks up to this size come from the arena.
+constexpr size_t small_yajl_block = 256;
+// Larger ones are heap blocks, tracked here. YAJL 2.1 holds at most three
+// at once: its state stack once it outgrows 128 bytes (nesting past about
+// 128 levels), the buffer it decodes strings with escapes into (2 KB at
+// first) and its lexer's buffer (2 KB at first, for a token that the end of
+// the text cuts short, such as a number at the very end). Its handle, its
+// lexer, the headers of those buffers and its error texts (under 200 bytes)
+// are small blocks. One block more than this is taken for an exhausted heap:
+// the parse ends cleanly, whatever another YAJL build might ask for.
+constexpr size_t max_yajl_blocks = 16;
 
 // An open container while the tree is built.
 struct open_entry {
@@ -44,9 +62,6 @@ struct open_entry {
 };
 
 constexpr size_t inline_stack = 16; // open containers kept without a heap block
-constexpr size_t min_block = 4096;
-constexpr size_t max_first_block = size_t{1} << 26;
-constexpr size_t max_yajl_blocks = 16;
 
 } // namespace
 
@@ -56,6 +71,7 @@ constexpr size_t max_yajl_blocks = 16;
 // calls setjmp and survives the jump back from an exhausted heap.
 class tree {
   public:
+    // The arena.
     arena_block *blocks;
     char *cur;
     char *end;
@@ -72,20 +88,37 @@ class tree {
     open_entry *stack;
     size_t depth;
     size_t stack_cap;
+
+    // The parser's heap blocks, and where an exhausted heap jumps back to.
     void *yajl_blocks[max_yajl_blocks];
     size_t n_yajl_blocks;
     std::jmp_buf on_exhausted;
+
     open_entry stack_inline[inline_stack];
 
     void *alloc(size_t n) noexcept;
     void *alloc_slow(size_t n) noexcept;
+    void release_yajl_blocks() noexcept;
     char *copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept;
     char *copy_slow(const char *p, size_t len, size_t *out_len) noexcept;
     node *place(uint8_t kind) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
-    void release_builder() noexcept;
+    void release_stack() noexcept;
 };
+
+namespace {
+
+// The tree behind the context pointer of the parser's callbacks and hooks.
+tree *ctx(void *p) {
+    return static_cast<tree *>(p);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The arena
+// ---------------------------------------------------------------------------
 
 inline void *tree::alloc(size_t n) noexcept {
     n = align_up(n);
@@ -105,10 +138,15 @@ void *tree::alloc_slow(size_t n) noexcept {
     size_t size = allocated;
     size_t pos = static_cast<size_t>(progress - json);
     if (pos > 0 && pos < json_len) {
-        double rest = static_cast<double>(allocated) * static_cast<double>(json_len - pos) /
-                      static_cast<double>(pos) * 1.25;
-        if (rest < static_cast<double>(size))
-            size = static_cast<size_t>(rest);
+        size_t rest = json_len - pos;
+        uint64_t need = uint64_t{rest} + rest / 4;
+        if (need < pos) {
+            // allocated * need / pos, counted in 1024ths of `allocated` so
+            // that no product overflows: the share is below 1024, and need
+            // (below pos, a length of text in memory) times 1024 fits.
+            uint64_t share = need * 1024 / pos;
+            size = static_cast<size_t>(allocated / 1024 * share + allocated % 1024 * share / 1024);
+        }
     }
     size_t floor = allocated / 8 > min_block ? allocated / 8 : min_block;
     if (size < floor)
@@ -128,6 +166,155 @@ void *tree::alloc_slow(size_t n) noexcept {
     cur = reinterpret_cast<char *>(b) + block_header + n;
     end = reinterpret_cast<char *>(b) + size;
     return reinterpret_cast<char *>(b) + block_header;
+}
+
+namespace {
+
+// Size of the first arena block: the tree of a typical message needs about
+// its text's size; later blocks follow the parse's progress.
+size_t first_block_size(size_t json_len) {
+    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len + json_len / 4;
+    return size < max_first_block ? size : max_first_block;
+}
+
+// The first arena block: the caller's scratch memory when it is large
+// enough, else a heap block. Null on exhaustion.
+arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
+    size_t first = first_block_size(len);
+    bool heap = !scratch || scratch_size < first;
+    auto *b = static_cast<arena_block *>(heap ? std::malloc(first) : scratch);
+    if (!b)
+        return nullptr;
+    b->prev = nullptr;
+    b->size = heap ? first : scratch_size;
+    b->heap = heap;
+    return b;
+}
+
+} // namespace
+
+void tree_free(tree *t) noexcept {
+    if (!t)
+        return;
+    arena_block *b = t->blocks;
+    while (b) {
+        arena_block *prev = b->prev;
+        if (b->heap)
+            std::free(b);
+        b = prev;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The parser's allocation hooks
+// ---------------------------------------------------------------------------
+
+// A block that cannot be had ends the parse through the jump back to
+// tree_parse; the blocks YAJL held are released there. YAJL's small fixed
+// blocks (its handle, lexer, buffer headers, the first stretch of its stack)
+// come from the arena, which spares a small message several heap blocks;
+// each carries its size in front, for a realloc.
+
+namespace {
+
+constexpr size_t small_header = align_up(sizeof(size_t));
+
+[[noreturn]] void exhausted(tree *t) {
+    std::longjmp(t->on_exhausted, 1);
+}
+
+bool is_heap_block(const tree *t, const void *b, size_t *index) {
+    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
+        if (t->yajl_blocks[i] == b) {
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void *heap_yajl_block(tree *t, size_t size) {
+    if (t->n_yajl_blocks == max_yajl_blocks)
+        exhausted(t);
+    void *b = std::malloc(size);
+    if (!b)
+        exhausted(t);
+    t->yajl_blocks[t->n_yajl_blocks++] = b;
+    return b;
+}
+
+void *yajl_block_malloc(void *p, size_t size) {
+    tree *t = ctx(p);
+    if (size > small_yajl_block)
+        return heap_yajl_block(t, size);
+    auto *b = static_cast<char *>(t->alloc(small_header + size));
+    if (!b)
+        exhausted(t);
+    std::memcpy(b, &size, sizeof size);
+    return b + small_header;
+}
+
+void *yajl_block_realloc(void *p, void *old, size_t size) {
+    tree *t = ctx(p);
+    if (!old)
+        return yajl_block_malloc(p, size);
+    if (size == 0)
+        size = 1;
+    size_t i = 0;
+    if (!is_heap_block(t, old, &i)) {
+        // An arena block moves to the heap; its old place is left unused.
+        size_t old_size = 0;
+        std::memcpy(&old_size, static_cast<char *>(old) - small_header, sizeof old_size);
+        void *b = heap_yajl_block(t, size);
+        std::memcpy(b, old, old_size < size ? old_size : size);
+        return b;
+    }
+    void *b = std::realloc(old, size);
+    if (!b)
+        exhausted(t); // `old` is still tracked and released
+    t->yajl_blocks[i] = b;
+    return b;
+}
+
+void yajl_block_free(void *p, void *b) {
+    tree *t = ctx(p);
+    size_t i = 0;
+    if (!b || !is_heap_block(t, b, &i))
+        return; // arena blocks go with the arena
+    t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
+    std::free(b);
+}
+
+} // namespace
+
+void tree::release_yajl_blocks() noexcept {
+    for (size_t i = 0; i < n_yajl_blocks; i++)
+        std::free(yajl_blocks[i]);
+    n_yajl_blocks = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The builder
+// ---------------------------------------------------------------------------
+
+int64_t number_value(const char *s, size_t n) noexcept {
+    size_t i = 0;
+    bool negative = false;
+    if (i < n && s[i] == '-') {
+        negative = true;
+        i++;
+    }
+    if (i < n && s[i] == '+')
+        i++;
+    const int64_t saturated = negative ? INT64_MIN : INT64_MAX;
+    int64_t v = 0;
+    for (; i < n; i++) {
+        unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+        if (d > 9 || v > (INT64_MAX - static_cast<int64_t>(d)) / 10)
+            return saturated;
+        v = v * 10 + static_cast<int64_t>(d);
+    }
+    return negative ? -v : v;
 }
 
 // A string from the parser: kept in place when it points into the caller's
@@ -212,20 +399,13 @@ int tree::close() noexcept {
     return 1;
 }
 
-void tree::release_builder() noexcept {
+void tree::release_stack() noexcept {
     if (stack != stack_inline)
         std::free(stack);
     stack = stack_inline;
-    for (size_t i = 0; i < n_yajl_blocks; i++)
-        std::free(yajl_blocks[i]);
-    n_yajl_blocks = 0;
 }
 
 namespace {
-
-tree *ctx(void *p) {
-    return static_cast<tree *>(p);
-}
 
 int on_null(void *p) {
     return ctx(p)->place(node_null) ? 1 : 0;
@@ -305,131 +485,13 @@ const yajl_callbacks tree_callbacks = {
     on_end_container, // yajl_end_array
 };
 
-// YAJL's allocations. A block that cannot be had ends the parse through the
-// jump back to tree_parse; the blocks YAJL held are released there.
-[[noreturn]] void exhausted(tree *t) {
-    std::longjmp(t->on_exhausted, 1);
-}
-
-// YAJL's small fixed blocks (its handle, lexer, buffer headers, the first
-// stretch of its stack) come from the arena, which spares a small message
-// several heap blocks; each carries its size in front, for a realloc. Larger
-// blocks are heap blocks, tracked so that a jump back can release them.
-constexpr size_t small_yajl_block = 256;
-constexpr size_t small_header = align_up(sizeof(size_t));
-
-bool is_heap_block(const tree *t, const void *b, size_t *index) {
-    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
-        if (t->yajl_blocks[i] == b) {
-            *index = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-void *heap_yajl_block(tree *t, size_t size) {
-    if (t->n_yajl_blocks == max_yajl_blocks)
-        exhausted(t);
-    void *b = std::malloc(size);
-    if (!b)
-        exhausted(t);
-    t->yajl_blocks[t->n_yajl_blocks++] = b;
-    return b;
-}
-
-void *yajl_block_malloc(void *p, size_t size) {
-    tree *t = ctx(p);
-    if (size > small_yajl_block)
-        return heap_yajl_block(t, size);
-    auto *b = static_cast<char *>(t->alloc(small_header + size));
-    if (!b)
-        exhausted(t);
-    *reinterpret_cast<size_t *>(static_cast<void *>(b)) = size;
-    return b + small_header;
-}
-
-void *yajl_block_realloc(void *p, void *old, size_t size) {
-    tree *t = ctx(p);
-    if (!old)
-        return yajl_block_malloc(p, size);
-    if (size == 0)
-        size = 1;
-    size_t i = 0;
-    if (!is_heap_block(t, old, &i)) {
-        // An arena block moves to the heap; its old place is left unused.
-        size_t old_size = *reinterpret_cast<size_t *>(
-            static_cast<void *>(static_cast<char *>(old) - small_header));
-        void *b = heap_yajl_block(t, size);
-        std::memcpy(b, old, old_size < size ? old_size : size);
-        return b;
-    }
-    void *b = std::realloc(old, size);
-    if (!b)
-        exhausted(t); // `old` is still tracked and released
-    t->yajl_blocks[i] = b;
-    return b;
-}
-
-void yajl_block_free(void *p, void *b) {
-    tree *t = ctx(p);
-    size_t i = 0;
-    if (!b || !is_heap_block(t, b, &i))
-        return; // arena blocks go with the arena
-    t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
-    std::free(b);
-}
-
-// Size of the first arena block: the tree of a typical message needs about
-// its text's size; later blocks follow the parse's progress.
-size_t first_block_size(size_t json_len) {
-    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len + json_len / 4;
-    return size < max_first_block ? size : max_first_block;
-}
-
-} // namespace
-
-namespace {
-
-// The first arena block: the caller's scratch memory when it is large
-// enough, else a heap block. Null on exhaustion.
-arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
-    size_t first = first_block_size(len);
-    bool heap = !scratch || scratch_size < first;
-    auto *b = static_cast<arena_block *>(heap ? std::malloc(first) : scratch);
-    if (!b)
-        return nullptr;
-    b->prev = nullptr;
-    b->size = heap ? first : scratch_size;
-    b->heap = heap;
-    return b;
-}
-
-tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, size_t err_size,
-                       tree **out) noexcept;
-
-} // namespace
-
-tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size, tree **out,
-                       void *scratch, size_t scratch_size) noexcept {
-    if (err_size > 0)
-        std::memset(err, 0, err_size);
-    arena_block *b = first_block(len, scratch, scratch_size);
-    if (!b)
-        return tree_status::no_memory;
-    return parse_into(b, json, len, err, err_size, out);
-}
-
-namespace {
-
-tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, size_t err_size,
-                       tree **out) noexcept {
-    size_t first = b->size;
+// The tree, empty, at the start of its first arena block.
+tree *start_tree(arena_block *b, const char *json, size_t len) {
     tree *t = new (reinterpret_cast<char *>(b) + block_header) tree;
     t->blocks = b;
     t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
-    t->end = reinterpret_cast<char *>(b) + first;
-    t->allocated = first;
+    t->end = reinterpret_cast<char *>(b) + b->size;
+    t->allocated = b->size;
     t->progress = json;
     t->root = nullptr;
     t->json = json;
@@ -441,10 +503,42 @@ tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, 
     t->depth = 0;
     t->stack_cap = inline_stack;
     t->n_yajl_blocks = 0;
+    return t;
+}
+
+} // namespace
+
+const node *tree_root(const tree *t) noexcept {
+    return t->root;
+}
+
+const node *tree_get(const node *obj, std::string_view key, node_kind kind) noexcept {
+    if (!obj || obj->kind != node_object)
+        return nullptr;
+    for (const node *m = obj->u.first; m; m = m->next) {
+        if (m->key_len == key.size() && std::memcmp(m->key, key.data(), key.size()) == 0)
+            return m->kind == kind ? m : nullptr;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Entry point
+// ---------------------------------------------------------------------------
+
+tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size, tree **out,
+                       void *scratch, size_t scratch_size) noexcept {
+    if (err_size > 0)
+        std::memset(err, 0, err_size);
+    arena_block *b = first_block(len, scratch, scratch_size);
+    if (!b)
+        return tree_status::no_memory;
+    tree *const t = start_tree(b, json, len);
 
     // After a jump back here only *t is read, which lives outside this frame.
     if (setjmp(t->on_exhausted) != 0) {
-        t->release_builder();
+        t->release_yajl_blocks();
+        t->release_stack();
         tree_free(t);
         return tree_status::no_memory;
     }
@@ -469,7 +563,8 @@ tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, 
         yajl_free_error(h, text);
     }
     yajl_free(h);
-    t->release_builder();
+    t->release_yajl_blocks();
+    t->release_stack();
 
     if (result != tree_status::ok) {
         tree_free(t);
@@ -477,54 +572,6 @@ tree_status parse_into(arena_block *b, const char *json, size_t len, char *err, 
     }
     *out = t;
     return tree_status::ok;
-}
-
-} // namespace
-
-const node *tree_root(const tree *t) noexcept {
-    return t->root;
-}
-
-void tree_free(tree *t) noexcept {
-    if (!t)
-        return;
-    arena_block *b = t->blocks;
-    while (b) {
-        arena_block *prev = b->prev;
-        if (b->heap)
-            std::free(b);
-        b = prev;
-    }
-}
-
-int64_t number_value(const char *s, size_t n) noexcept {
-    size_t i = 0;
-    bool negative = false;
-    if (i < n && s[i] == '-') {
-        negative = true;
-        i++;
-    }
-    if (i < n && s[i] == '+')
-        i++;
-    const int64_t saturated = negative ? INT64_MIN : INT64_MAX;
-    int64_t v = 0;
-    for (; i < n; i++) {
-        unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
-        if (d > 9 || v > (INT64_MAX - static_cast<int64_t>(d)) / 10)
-            return saturated;
-        v = v * 10 + static_cast<int64_t>(d);
-    }
-    return negative ? -v : v;
-}
-
-const node *tree_get(const node *obj, std::string_view key, node_kind kind) noexcept {
-    if (!obj || obj->kind != node_object)
-        return nullptr;
-    for (const node *m = obj->u.first; m; m = m->next) {
-        if (m->key_len == key.size() && std::memcmp(m->key, key.data(), key.size()) == 0)
-            return m->kind == kind ? m : nullptr;
-    }
-    return nullptr;
 }
 
 } // namespace vlox
