@@ -88,8 +88,11 @@ enum vlox_msg_type {
 enum vlox_result {
     VLOX_OK = 0,            /* success: the out-pointer received the envelope */
     VLOX_ERR_NO_TYPE = -1,  /* unknown message type; also any failure of a
-                               portal, audio or music player message */
-    VLOX_ERR_NOMEM = -2,    /* out of memory */
+                               portal, audio or music player message, a
+                               block that cannot be allocated included */
+    VLOX_ERR_NOMEM = -2,    /* out of memory: the envelope or the document
+                               tree of any message, or a block of a vehicle
+                               service message */
     VLOX_ERR_PARSE = -3,    /* text is not JSON, or a required node is
                                missing or of another JSON type */
     VLOX_ERR_PARAMS = -4    /* JSON text or out-pointer is NULL */
@@ -1034,7 +1037,10 @@ typedef struct vlox_json_msg {
         struct xm_play_status xm_play_status;
         struct net_around_poi_search_res net_around_poi_search_res;
     } payload;
-    int32_t msg_type;                   /* one of enum vlox_msg_type */
+    /* One of enum vlox_msg_type: the type the envelope was parsed as.
+     * vlox_delete_json_msg() finds the release operation of the payload by
+     * it, so the application must not change it. */
+    int32_t msg_type;
 } vlox_json_msg;
 
 #if defined(VLOXMSG_BUILDING) && defined(__GNUC__)
@@ -1058,8 +1064,9 @@ typedef struct vlox_json_msg {
  * then already been printed on standard output. On any failure *msg is
  * left untouched, nothing stays allocated, and the failure is printed on
  * standard output. Calls on different envelopes may run on different
- * threads at the same time; each dump is written with a single call, so
- * the dumps of concurrent calls never interleave.
+ * threads at the same time; each dump and each failure or warning report
+ * is written with a single call, so another thread's output never splits
+ * one (the reports and dumps of concurrent calls may still alternate).
  */
 VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg, int32_t msg_type);
 
