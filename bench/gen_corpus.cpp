@@ -657,6 +657,365 @@ std::string weather_info(rng &r, style st, int cities, int periods) {
     return w.text();
 }
 
+// ---------------------------------------------------------------------------
+// Vehicle service lists beyond the weather
+// ---------------------------------------------------------------------------
+
+const char *const surnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴",
+                                "徐", "孙", "马", "朱", "胡", "郭", "何", "林", "罗", "高"};
+const char *const given_names[] = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军",
+                                   "洋", "勇", "艳", "杰", "娟", "涛", "明", "超"};
+const char *const team_words[] = {"京郊自驾游车队", "川藏线318",  "海南环岛", "新能源车友会",
+                                  "周末露营团",     "越野俱乐部", "亲子出游", "长城骑行后援"};
+const char *const dealers[] = {"北京朝阳4S店", "北京海淀4S店", "上海浦东服务中心",
+                               "广州天河特约维修站", "成都武侯4S店"};
+const char *const check_items[] = {"更换机油",   "更换机油滤清器", "检查轮胎",   "空调滤芯",
+                                   "检查刹车片", "更换火花塞",     "检查蓄电池", "四轮定位",
+                                   "更换刹车油", "检查冷却液",     "清洗节气门", "检查灯光"};
+const char *const place_words[] = {"充电站", "停车场", "加油站", "星巴克",   "肯德基",
+                                   "医院",   "酒店",   "银行",   "购物中心", "地铁站"};
+const char *const streets[] = {"长安街",   "建国路", "东三环中路", "中关村大街", "王府井大街",
+                               "朝阳北路", "学院路", "西二环",     "金融大街",   "望京街"};
+
+std::string person(rng &r) {
+    return std::string(r.pick(surnames)) + r.pick(given_names) +
+           (r.below(2) ? r.pick(given_names) : "");
+}
+
+std::string coordinate(rng &r, int whole) {
+    return std::to_string(whole + r.range(-3, 3)) + "." + digits(r, 6);
+}
+
+// 8001: team list.
+std::string team_list(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n + 40));
+    w.member("getnumber", std::to_string(n));
+    w.key("teams");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        int intend = r.range(4, 30);
+        w.begin_object();
+        w.member("team_id", "T2026" + digits(r, 7));
+        w.member("team_name", std::string(r.pick(team_words)) + std::to_string(i + 1) + "队");
+        w.member("promoter", person(r));
+        w.member("intendnum", intend);
+        w.member("havenum", r.range(1, intend));
+        w.member("intro", prose(r, r.range(1, 2)));
+        w.member("team_status", std::to_string(r.range(0, 2)));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 8005: member list; 8004: member locations.
+std::string member_list(rng &r, style st, int n, bool locations) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("members");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("member_id", std::to_string(10001 + i));
+        if (locations) {
+            w.member("nickname", person(r));
+        } else {
+            w.member("member_name", person(r));
+            w.member("member_sex", r.below(2) ? "男" : "女");
+        }
+        w.member("member_sate", std::to_string(r.below(2)));
+        if (!locations) {
+            w.member("member_ident", i == 0 ? "队长" : "队员");
+            w.member("member_phone", "13" + digits(r, 9));
+        }
+        w.member("member_lon", coordinate(r, 116));
+        w.member("member_lat", coordinate(r, 39));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 5001: news types; 5004: news.
+std::string news_types(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    w.key("newstype");
+    w.begin_array();
+    for (int i = 0; i < 16; i++) {
+        w.begin_object();
+        w.member("id", std::to_string(i + 1));
+        w.member("typename", utf8_prefix(channel_names[i], 2));
+        w.member("amount", std::to_string(r.range(0, 300)));
+        w.member("status", "1");
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+std::string vehicle_news(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("news");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", digits(r, 6));
+        w.member("title", std::string(r.pick(title_words)) + "：" + r.pick(sentences));
+        w.member("content", prose(r, r.range(3, 8)));
+        w.member("news_time", timestamp(r, 0));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 2002: short message types.
+std::string short_msg_types(rng &r, style st) {
+    (void)r;
+    static const char *const titles[] = {"系统通知", "保养提醒", "车队消息", "活动推广",
+                                         "违章提醒"};
+    static const char *const kinds[] = {"system", "maintain", "team", "promotion", "violation"};
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", "5");
+    w.key("mesgtypes");
+    w.begin_array();
+    for (int i = 0; i < 5; i++) {
+        w.begin_object();
+        w.member("mesgtype_id", std::to_string(i + 1));
+        w.member("mesgtype_title", titles[i]);
+        w.member("mesgtype_type", kinds[i]);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+void attachment(json_writer &w, rng &r, int k) {
+    static const char *const kinds[] = {"image", "audio", "video"};
+    static const char *const ext[] = {".jpg", ".amr", ".mp4"};
+    int kind = r.range(0, 2);
+    w.begin_object();
+    w.member("message_multimedia_id", "A" + std::to_string(k + 1));
+    w.member("message_multimedia_name", std::string(r.pick(check_items)) + ext[kind]);
+    w.member("message_multimedia_type", kinds[kind]);
+    w.member("message_multimedia_length", digits(r, r.range(4, 7)));
+    w.member("message_multimedia",
+             "https://msg.telematics.example.cn/attach/" + hex_id(r, 16) + ext[kind]);
+    w.end_object();
+}
+
+// 2003: short message list; 2004: short messages in full, with attachments.
+std::string short_msgs(rng &r, style st, int n, bool detail) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("messages");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        int type = r.range(1, 5);
+        w.begin_object();
+        w.member("message_id", "M2026" + digits(r, 8));
+        w.member("message_title", utf8_prefix(r.pick(sentences), 16));
+        if (!detail) {
+            w.member("message_type", std::to_string(type));
+            w.member("message_type_detail", r.pick(check_items));
+        }
+        w.member("message_from", r.below(2) ? r.pick(dealers) : "车联网服务中心");
+        w.member("publish_time", timestamp(r, -(i % 30)));
+        if (detail) {
+            w.member("message_type", std::to_string(type));
+            w.member("message_type_detail", r.pick(check_items));
+            w.member("message_body", prose(r, r.range(1, 4)));
+            w.member("obtainType", r.below(2) ? "push" : "pull");
+            w.key("message_multimedia_body");
+            w.begin_array();
+            int k = r.range(0, 3);
+            for (int j = 0; j < k; j++)
+                attachment(w, r, j);
+            w.end_array();
+        } else {
+            w.member("message_read", std::to_string(r.below(2)));
+        }
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 2005: the attachments of one message.
+std::string single_attach(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("message_id", "M2026" + digits(r, 8));
+    w.key("message_multimedia_body");
+    w.begin_array();
+    for (int j = 0; j < n; j++)
+        attachment(w, r, j);
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 7001: maintenance records with their check items; 7002: the status.
+std::string maintain_list(rng &r, style st, int n, int items) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("maintainRecords");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", "R" + digits(r, 5));
+        w.member("maintain_date", date_text(i * 9));
+        w.member("maintain_km", std::to_string(5000 * (n - i)));
+        w.member("dealer_name", r.pick(dealers));
+        w.member("check_cost", std::to_string(r.range(0, 3000)) + ".00");
+        w.member("check_status", r.below(5) ? "已完成" : "首保免费");
+        w.key("check_content");
+        w.begin_array();
+        for (int k = 0; k < items; k++) {
+            w.begin_object();
+            w.member("content_key", check_items[k % 12]);
+            w.member("content_value", utf8_prefix(r.pick(sentences), 10));
+            w.member("content_cost", std::to_string(r.range(0, 800)) + ".00");
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+std::string maintain_status(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("result", std::string("您的车辆已预约") + date_text(r.range(0, 20)) + "在" +
+                           r.pick(dealers) + "保养");
+    w.end_object();
+    return w.text();
+}
+
+void place(json_writer &w, rng &r) {
+    w.member("pname", std::string(r.pick(streets)) + r.pick(place_words));
+    w.member("lon", coordinate(r, 116));
+    w.member("lat", coordinate(r, 39));
+    w.member("tel", r.below(3) ? "010-" + digits(r, 8) : std::string());
+    w.member("address", std::string("北京市朝阳区") + r.pick(streets) +
+                            std::to_string(r.range(1, 200)) + "号");
+}
+
+// 3001: one-key route.
+std::string one_key_route(rng &r, style st, int destinations) {
+    json_writer w(st);
+    w.begin_object();
+    w.key("Result");
+    w.begin_object();
+    w.member("navicondition", std::to_string(r.range(0, 3)));
+    w.key("destination");
+    w.begin_array();
+    for (int i = 0; i < destinations; i++) {
+        w.begin_object();
+        place(w, r);
+        w.key("vias");
+        w.begin_array();
+        int k = r.range(0, 3);
+        for (int j = 0; j < k; j++) {
+            w.begin_object();
+            w.member("viaid", std::to_string(j + 1));
+            w.key("poiinfo");
+            w.begin_object();
+            place(w, r);
+            w.end_object();
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 4001, 4002, 4004: places found; 4003: crossings found.
+std::string poi_search(rng &r, style st, int n) {
+    json_writer w(st);
+    const char *word = r.pick(place_words);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n * 3));
+    w.key("result");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", "B0" + hex_id(r, 8));
+        w.member("keyword", std::string(r.pick(streets)) + word);
+        w.member("tel", r.below(2) ? "010-" + digits(r, 8) : std::string());
+        w.member("address", std::string("北京市西城区") + r.pick(streets) +
+                                std::to_string(r.range(1, 200)) + "号" + r.pick(place_words));
+        w.member("lon", coordinate(r, 116));
+        w.member("lat", coordinate(r, 39));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+std::string cross_search(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("result");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", "C" + digits(r, 5));
+        w.member("street", r.pick(streets));
+        w.member("street_intersection", r.pick(streets));
+        w.member("lon", coordinate(r, 116));
+        w.member("lat", coordinate(r, 39));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 2006: items sent to the car.
+std::string send_to_car(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("sumnumber", std::to_string(n));
+    w.key("sendtocar_body");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("content", std::string(r.pick(streets)) + r.pick(place_words) + "见");
+        w.member("lon", coordinate(r, 116));
+        w.member("lat", coordinate(r, 39));
+        w.member("time", timestamp(r, 0));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
 bool write_file(const std::string &dir, const std::string &name, const std::string &text) {
     std::string path = dir + "/" + name + ".json";
     std::FILE *f = std::fopen(path.c_str(), "wb");
@@ -763,6 +1122,46 @@ int main(int argc, char **argv) {
     add("6002_weather_info_20cities_pretty", weather_info(r, pretty, 20, 24));
     r = next_rng();
     add("6002_weather_info_200cities", weather_info(r, compact, 200, 28));
+
+    // Vehicle service lists.
+    r = next_rng();
+    add("8001_team_list_8", team_list(r, compact, 8));
+    r = next_rng();
+    add("8001_team_list_3000", team_list(r, compact, 3000));
+    r = next_rng();
+    add("8005_member_list_12", member_list(r, compact, 12, false));
+    r = next_rng();
+    add("8004_member_loc_30", member_list(r, ascii, 30, true));
+    r = next_rng();
+    add("5001_news_type_16", news_types(r, compact));
+    r = next_rng();
+    add("5004_news_20", vehicle_news(r, slashes, 20));
+    r = next_rng();
+    add("2002_short_msg_type_5", short_msg_types(r, compact));
+    r = next_rng();
+    add("2003_short_msg_list_40", short_msgs(r, compact, 40, false));
+    r = next_rng();
+    add("2003_short_msg_list_2000", short_msgs(r, compact, 2000, false));
+    r = next_rng();
+    add("2004_short_msg_detail_20", short_msgs(r, php, 20, true));
+    r = next_rng();
+    add("2005_msg_single_attach_3", single_attach(r, compact, 3));
+    r = next_rng();
+    add("7001_maintain_list_30x12", maintain_list(r, pretty, 30, 12));
+    r = next_rng();
+    add("7002_maintain_status", maintain_status(r, compact));
+    r = next_rng();
+    add("3001_one_key_route_4", one_key_route(r, compact, 4));
+    r = next_rng();
+    add("4001_net_key_search_res_300", poi_search(r, compact, 300));
+    r = next_rng();
+    add("4002_net_poi_search_res_20", poi_search(r, ascii, 20));
+    r = next_rng();
+    add("4003_net_cross_search_res_50", cross_search(r, compact, 50));
+    r = next_rng();
+    add("4004_net_around_poi_search_res_100", poi_search(r, compact, 100));
+    r = next_rng();
+    add("2006_send_to_car_10", send_to_car(r, compact, 10));
 
     for (const entry &e : files) {
         if (!write_file(dir, e.name, e.text))
