@@ -557,6 +557,276 @@ std::string albums_browse(rng &r, style st, int n) {
     return w.text();
 }
 
+const char *const radio_names[] = {"新闻广播", "交通之声", "经济广播", "音乐调频",
+                                   "文艺广播", "城市之声", "旅游广播", "私家车广播",
+                                   "故事广播", "农村广播", "体育广播", "都市生活广播",
+                                   "Easy FM",  "Hit FM",   "老年之声", "民族之声"};
+const char *const programs[] = {"早新闻",   "早高峰",       "午间快报",   "财经观察", "音乐下午茶",
+                                "晚高峰",   "夜色温柔",     "汽车加油站", "说天下",   "健康大讲堂",
+                                "评书连播", "Top 20 Chart", "相声小品",   "天气预报"};
+const char *const rank_kinds[] = {"album", "track", "anchor"};
+
+// 9: provinces with live radio, all of them.
+std::string live_province(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "live_provinces");
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < 34; i++) {
+        w.begin_object();
+        w.member("id", i + 1);
+        w.member("kind", "province");
+        w.member("province_code", r.range(11, 82) * 10000);
+        w.member("province_name", provinces[i]);
+        w.member("created_at", static_cast<int64_t>(1400000000000LL + r.range(0, 900000000)));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 10: the cities of a province with live radio.
+std::string live_city(rng &r, style st, int n) {
+    json_writer w(st);
+    int province = r.range(11, 82) * 10000;
+    w.begin_object();
+    audio_header(w, "live_cities");
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", r.range(1, 999));
+        w.member("kind", "city");
+        w.member("city_code", province + (i + 1) * 100);
+        w.member("city_name", city_name(r));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 11: a page of radio stations.
+std::string live_radios(rng &r, style st, int n) {
+    json_writer w(st);
+    std::string city = city_name(r);
+    w.begin_object();
+    audio_header(w, "live_radios");
+    audio_paging(w, n, n);
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", r.range(1000, 9999));
+        w.member("kind", "radio");
+        w.member("radio_name", city + r.pick(radio_names) + " FM" +
+                                   std::to_string(r.range(87, 108)) + "." +
+                                   std::to_string(r.range(0, 9)));
+        w.member("program_name", r.pick(programs));
+        w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+        w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+        w.member("radio_play_count", r.range(1000, 9000000));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 12: rankings, each with its first `min_items` to `max_items` items.
+std::string rank_list(rng &r, style st, int rankings, int min_items, int max_items) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "ranks");
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < rankings; i++) {
+        const char *kind = r.pick(rank_kinds);
+        int category = r.range(0, 23);
+        int period = r.pick({1, 7, 30});
+        std::string first = std::string(r.pick(title_words)) + "（" + r.pick(artists) + "演播）";
+        int first_id = r.range(200000, 9999999);
+        w.begin_object();
+        w.member("rank_key", std::string("ranking:") + kind + ":played:" + std::to_string(period) +
+                                 ":" + std::to_string(category));
+        w.member("rank_title", std::string(categories[category]) + "热播榜");
+        w.member("rank_sub_title",
+                 "最近" + std::to_string(period) + "天播放最多的" + categories[category]);
+        w.member("rank_type", r.range(1, 3));
+        w.member("rank_content_type", kind);
+        w.member("rank_period_type", std::to_string(period));
+        w.member("category_id", category);
+        w.member("cover_url", image_url(r, "fdfs.audio.example.com", "rank"));
+        w.member("rank_first_item_id", first_id);
+        w.member("rank_first_item_title", first);
+        w.member("rank_item_num", 100);
+        w.member("rank_order_num", i + 1);
+        w.key("index_rank_items");
+        w.begin_array();
+        int n = r.range(min_items, max_items);
+        for (int j = 0; j < n; j++) {
+            w.begin_object();
+            w.member("id", j == 0 ? first_id : r.range(200000, 9999999));
+            w.member("title",
+                     j == 0 ? first : std::string(r.pick(title_words)) + " " + r.pick(song_words));
+            w.member("content_type", kind);
+            w.end_object();
+        }
+        w.end_array();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 13 and 14: a page of ranked or found albums.
+std::string album_page(rng &r, style st, const char *group, int n) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, group);
+    audio_paging(w, n, n);
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("id", r.range(200000, 9999999));
+        w.member("kind", "album");
+        w.member("album_title",
+                 std::string(r.pick(title_words)) + "（" + r.pick(artists) + "演播）");
+        w.member("album_tags", album_tags(r));
+        w.member("album_intro", prose(r, r.range(1, 4)));
+        w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+        w.member("cover_url_middle", image_url(r, "fdfs.audio.example.com", "middle"));
+        w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+        w.member("include_track_count", r.range(1, 900));
+        w.member("play_count", r.range(1000, 90000000));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 15: a page of found tracks, each with its album.
+std::string search_tracks(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "search_tracks");
+    audio_paging(w, n, n);
+    w.key("retData");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        std::string album = std::string(r.pick(title_words)) + "（全集）";
+        w.begin_object();
+        w.member("id", r.range(10000000, 99999999));
+        w.member("kind", "track");
+        w.member("track_title", album + " 第" + std::to_string(r.range(1, 300)) + "集");
+        w.member("track_tags", album_tags(r));
+        w.member("track_intro", prose(r, r.range(1, 2)));
+        w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+        w.member("cover_url_middle", image_url(r, "fdfs.audio.example.com", "middle"));
+        w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+        w.member("duration", r.range(300, 2400));
+        w.member("play_count", r.range(1000, 9000000));
+        w.key("subordinated_album");
+        w.begin_object();
+        w.member("id", r.range(200000, 9999999));
+        w.member("album_title", album);
+        w.end_object();
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 16: the station on air with its stream URLs.
+std::string current_radio_info(rng &r, style st) {
+    json_writer w(st);
+    int id = r.range(1000, 9999);
+    std::string stream = "http://live.audio.example.com/live/" + std::to_string(id) + "/";
+    w.begin_object();
+    audio_header(w, "live_radio");
+    w.key("retData");
+    w.begin_object();
+    w.member("id", id);
+    w.member("kind", "radio");
+    w.member("radio_name", city_name(r) + r.pick(radio_names));
+    w.member("radio_desc", prose(r, 2));
+    w.member("program_name", r.pick(programs));
+    w.member("scheduleId", digits(r, 8));
+    w.member("rate24AacUrl", stream + "24.m3u8");
+    w.member("rate24TsUrl", stream + "24.ts");
+    w.member("rate64AacUrl", stream + "64.m3u8");
+    w.member("rate64TsUrl", stream + "64.ts");
+    w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+    w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+    w.member("radio_play_count", r.range(1000, 9000000));
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 17: the play position of the current track.
+std::string play_progress(rng &r, style st) {
+    json_writer w(st);
+    int pos = r.range(0, 2400);
+    w.begin_object();
+    audio_header(w, "player_progress");
+    w.key("retData");
+    w.begin_object();
+    w.member("currPos", std::to_string(pos));
+    w.member("percent", std::to_string(pos * 100 / 2400));
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 18: a track that started playing, with its announcer.
+std::string track_play_started(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "player_track_started");
+    w.key("retData");
+    w.begin_object();
+    w.member("id", digits(r, 8));
+    w.member("kind", "track");
+    w.member("track_title",
+             std::string(r.pick(title_words)) + " 第" + std::to_string(r.range(1, 300)) + "集");
+    w.member("track_tags", album_tags(r));
+    w.member("track_intro", prose(r, 2));
+    w.member("cover_url_small", image_url(r, "fdfs.audio.example.com", "small"));
+    w.member("cover_url_middle", image_url(r, "fdfs.audio.example.com", "middle"));
+    w.member("cover_url_large", image_url(r, "fdfs.audio.example.com", "large"));
+    w.member("duration", std::to_string(r.range(300, 2400)));
+    w.key("announcer");
+    w.begin_object();
+    w.member("id", digits(r, 7));
+    w.member("kind", "user");
+    w.member("nickname", r.pick(artists));
+    w.member("avatar_url", image_url(r, "fdfs.audio.example.com", "avatar"));
+    w.end_object();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 30: the player state.
+std::string play_status(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    audio_header(w, "player_status");
+    w.key("retData");
+    w.begin_object();
+    w.member("playerState", r.pick({"playing", "paused", "stopped", "buffering"}));
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
 // 21: music list; resCode -1 is the service's "no result".
 std::string music_list(rng &r, style st, int n) {
     json_writer w(st);
@@ -1162,6 +1432,33 @@ int main(int argc, char **argv) {
     add("4004_net_around_poi_search_res_100", poi_search(r, compact, 100));
     r = next_rng();
     add("2006_send_to_car_10", send_to_car(r, compact, 10));
+    // Audio content: live radio, rankings, searches and playback events.
+    r = next_rng();
+    add("9_xm_live_province_34", live_province(r, compact));
+    r = next_rng();
+    add("10_xm_live_city_21", live_city(r, compact, 21));
+    r = next_rng();
+    add("11_xm_live_radio_of_city_20", live_radios(r, slashes, 20));
+    r = next_rng();
+    add("12_xm_rank_list_12", rank_list(r, compact, 12, 3, 10));
+    r = next_rng();
+    add("12_xm_rank_list_12_ascii", rank_list(r, ascii, 12, 3, 10));
+    r = next_rng();
+    add("13_xm_rank_album_20", album_page(r, compact, "rank_albums", 20));
+    r = next_rng();
+    add("14_xm_search_albums_20", album_page(r, compact, "search_albums", 20));
+    r = next_rng();
+    add("15_xm_search_tracks_20", search_tracks(r, compact, 20));
+    r = next_rng();
+    add("15_xm_search_tracks_50_pretty", search_tracks(r, pretty, 50));
+    r = next_rng();
+    add("16_xm_current_radio_info", current_radio_info(r, slashes));
+    r = next_rng();
+    add("17_xm_play_progress", play_progress(r, compact));
+    r = next_rng();
+    add("18_xm_track_play_started", track_play_started(r, compact));
+    r = next_rng();
+    add("30_xm_play_status", play_status(r, compact));
 
     for (const entry &e : files) {
         if (!write_file(dir, e.name, e.text))
