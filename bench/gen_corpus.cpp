@@ -1286,6 +1286,141 @@ std::string send_to_car(rng &r, style st, int n) {
     return w.text();
 }
 
+// 3: weather city list, the cities of several provinces.
+std::string portal_weather_city(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    portal_header(w, r);
+    w.key("resContent");
+    w.begin_object();
+    w.key("cityList");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        w.begin_object();
+        w.member("city", city_name(r));
+        w.member("area_code", "101" + two(i / 40 + 1) + two(i % 40 + 1) + "01");
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 19: weather city search, a handful of cities with their provinces.
+std::string search_weather_city(rng &r, style st, int n) {
+    json_writer w(st);
+    w.begin_object();
+    portal_header(w, r);
+    w.key("resContent");
+    w.begin_array();
+    for (int i = 0; i < n; i++) {
+        uint32_t p = r.below(34);
+        w.begin_object();
+        w.member("prov", provinces[p]);
+        w.member("city", city_name(r));
+        w.member("area_code", "101" + two(static_cast<int>(p) + 1) + two(r.range(1, 20)) + "01");
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    return w.text();
+}
+
+// 20: the current weather city.
+std::string weather_current_city(rng &r, style st) {
+    json_writer w(st);
+    w.begin_object();
+    portal_header(w, r);
+    w.key("resContent");
+    w.begin_object();
+    w.member("city", city_name(r));
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 4: weather report of one city: the present weather and air quality as
+// strings, then `days` days of forecast.
+std::string portal_weather(rng &r, style st, int days) {
+    json_writer w(st);
+    int temp = r.range(-15, 32);
+    w.begin_object();
+    portal_header(w, r);
+    w.key("resContent");
+    w.begin_object();
+    w.member("city", city_name(r));
+    w.member("date", date_text(0));
+    w.member("time", two(r.range(0, 23)) + ":00");
+    w.member("weather_id", two(static_cast<int>(r.below(13))));
+    w.member("weather", r.pick(weather_status));
+    w.member("temp", std::to_string(temp));
+    w.member("l_tmp", std::to_string(temp - r.range(2, 8)));
+    w.member("h_tmp", std::to_string(temp + r.range(2, 8)));
+    w.member("wind_direct", r.pick(wind_dirs));
+    w.member("wind_power", r.pick(wind_strengths));
+    w.member("air_quality", r.pick({"优", "良", "轻度污染", "中度污染"}));
+    w.member("aqi", std::to_string(r.range(15, 220)));
+    w.member("co", "0." + std::to_string(r.range(2, 9)));
+    w.member("no2", std::to_string(r.range(5, 80)));
+    w.member("o3", std::to_string(r.range(10, 160)));
+    w.member("pm10", std::to_string(r.range(10, 250)));
+    w.member("pm25", std::to_string(r.range(5, 180)));
+    w.member("so2", std::to_string(r.range(2, 30)));
+    w.member("sr", "0" + std::to_string(r.range(5, 7)) + ":" + two(r.range(0, 59)));
+    w.member("ss", std::to_string(r.range(17, 19)) + ":" + two(r.range(0, 59)));
+    w.member("spd", std::to_string(r.range(0, 30)));
+    w.member("fl", std::to_string(temp + r.range(-5, 2)));
+    w.member("hum", std::to_string(r.range(15, 98)));
+    w.member("pres", std::to_string(r.range(990, 1035)));
+    w.member("vis", std::to_string(r.range(1, 30)));
+    w.member("pop", std::to_string(r.range(0, 100)));
+    w.member("pcpn", std::to_string(r.range(0, 20)) + "." + std::to_string(r.range(0, 9)));
+    w.key("weatherlist");
+    w.begin_array();
+    for (int d = 0; d < days; d++) {
+        int max = temp + r.range(-4, 6);
+        w.begin_object();
+        w.member("date", date_text(d));
+        w.member("max", std::to_string(max));
+        w.member("min", std::to_string(max - r.range(3, 12)));
+        w.member("code_d", std::to_string(100 + r.range(0, 4)));
+        w.member("txt_d", r.pick(weather_status));
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
+// 22 to 26: player events, small and frequent. `values` are the members of
+// "resContent" (integers, or a text for the free count).
+struct event_value {
+    const char *key;
+    int64_t num;
+    const char *text; // when not null, the value is this text
+};
+
+std::string player_event(rng &r, style st, int res_code, std::vector<event_value> values) {
+    json_writer w(st);
+    w.begin_object();
+    w.member("taskId", r.range(1, 65535));
+    w.member("resCode", res_code);
+    w.member("resMsg", res_code == 0 ? "success" : "failed");
+    w.key("resContent");
+    w.begin_object();
+    for (const event_value &v : values) {
+        if (v.text)
+            w.member(v.key, v.text);
+        else
+            w.member(v.key, v.num);
+    }
+    w.end_object();
+    w.end_object();
+    return w.text();
+}
+
 bool write_file(const std::string &dir, const std::string &name, const std::string &text) {
     std::string path = dir + "/" + name + ".json";
     std::FILE *f = std::fopen(path.c_str(), "wb");
@@ -1459,6 +1594,44 @@ int main(int argc, char **argv) {
     add("18_xm_track_play_started", track_play_started(r, compact));
     r = next_rng();
     add("30_xm_play_status", play_status(r, compact));
+
+    // Portal weather.
+    r = next_rng();
+    add("3_t7q_weather_city_300", portal_weather_city(r, compact, 300));
+    r = next_rng();
+    add("3_t7q_weather_city_450_ascii", portal_weather_city(r, ascii, 450));
+    r = next_rng();
+    add("19_t7q_search_weather_city_1", search_weather_city(r, compact, 1));
+    r = next_rng();
+    add("19_t7q_search_weather_city_6", search_weather_city(r, compact, 6));
+    r = next_rng();
+    add("20_t7q_weather_current_city", weather_current_city(r, compact));
+    r = next_rng();
+    add("4_t7q_weather_3days", portal_weather(r, compact, 3));
+    r = next_rng();
+    add("4_t7q_weather_7days", portal_weather(r, compact, 7));
+    r = next_rng();
+    add("4_t7q_weather_15days_ascii", portal_weather(r, ascii, 15));
+
+    // Player events.
+    r = next_rng();
+    add("22_baidu_play_cb", player_event(r, compact, 0,
+                                         {{"usable", 1, nullptr},
+                                          {"currentIndex", r.range(0, 19), nullptr},
+                                          {"durationData", r.range(120000, 420000), nullptr}}));
+    r = next_rng();
+    add("22_baidu_play_cb_105", player_event(r, compact, 105, {{"usable", 0, nullptr}}));
+    r = next_rng();
+    add("23_baidu_player_status",
+        player_event(r, compact, 0, {{"status", r.range(0, 3), nullptr}}));
+    r = next_rng();
+    add("24_baidu_play_position",
+        player_event(r, compact, 0, {{"position", r.range(0, 19), nullptr}}));
+    r = next_rng();
+    add("25_baidu_play_progress",
+        player_event(r, compact, 0, {{"playedTime", r.range(0, 420000), nullptr}}));
+    r = next_rng();
+    add("26_baidu_play_freecnt", player_event(r, compact, 0, {{"freeCnt", 0, "5"}}));
 
     for (const entry &e : files) {
         if (!write_file(dir, e.name, e.text))

@@ -6,9 +6,14 @@
 // Nth allocation of the call (and, in a second pass, the Nth and every later
 // one), until a call completes without reaching N. Each call must end with a
 // result in {0, -1, -2, -3}, leave the out-pointer untouched on failure, and
-// leave exactly as many live heap blocks as before it.
+// leave exactly as many live heap blocks as before it. A failed call that
+// prints something else than the call without a failed allocation must end
+// with the report of its failure.
 //
-//   alloc_fail FILE_OR_DIR...   inputs named TYPE_anything.json
+//   alloc_fail [--show-failures] FILE_OR_DIR...   inputs named TYPE_anything.json
+//
+// --show-failures lists, per input, every distinct output of a failed call
+// (line numbers as [N]) under a line "--- PATH: result N".
 #include "vloxmsg.h"
 
 #include <dirent.h>
@@ -21,7 +26,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -225,6 +232,11 @@ struct input {
 int failures = 0;
 int out_fd = -1; // standard output of the calls: a temporary file
 
+// --show-failures: the distinct outputs of the failed calls of the current
+// input, with their results.
+bool show_failures = false;
+std::set<std::pair<int32_t, std::string>> failed_outputs;
+
 // What the calls printed since the last take; empties the file.
 std::string take_output() {
     std::fflush(stdout);
@@ -246,11 +258,49 @@ void report(const input &in, long n, bool later, const char *what, long value) {
                  later ? " and later" : "", what, value);
 }
 
+bool ends_with(const std::string &s, const char *tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Whether the last line of `out` is a failure report: the frame's
+// "[func] Out of memory." or a family's "[func][line] Error",
+// "[func][line], malloc failed" or "[func][line], data parse failed".
+bool ends_in_failure_report(const std::string &out) {
+    if (out.empty() || out.back() != '\n')
+        return false;
+    size_t start = out.rfind('\n', out.size() - 2);
+    std::string last = out.substr(start == std::string::npos ? 0 : start + 1);
+    last.pop_back();
+    return last.size() > 2 && last[0] == '[' &&
+           (ends_with(last, "] Out of memory.") || ends_with(last, "] Error") ||
+            ends_with(last, "], malloc failed") || ends_with(last, "], data parse failed"));
+}
+
+// The report lines "[func][123] ..." with their line numbers as [N].
+std::string normalize_lines(const std::string &out) {
+    std::string s;
+    for (size_t i = 0; i < out.size(); i++) {
+        s += out[i];
+        if (out[i] != ']' || i + 1 >= out.size() || out[i + 1] != '[')
+            continue;
+        size_t j = i + 2;
+        while (j < out.size() && out[j] >= '0' && out[j] <= '9')
+            j++;
+        if (j > i + 2 && j < out.size() && out[j] == ']') {
+            s += "[N";
+            i = j - 1;
+        }
+    }
+    return s;
+}
+
 // One call with allocation n failing; true when the call got past n
 // allocations (so a larger n is worth trying). `expected` is what the call
 // prints when no allocation fails: a successful call whose text copies all
 // succeeded (no out-of-memory line) must print exactly that, even when its
-// dump buffer could not be had.
+// dump buffer could not be had; a failed call that prints something else
+// must end with the report of its failure.
 bool run_one(const input &in, long n, bool later, const std::string &expected) {
     vlox_json_msg *const untouched = reinterpret_cast<vlox_json_msg *>(&failures);
     vlox_json_msg *msg = untouched;
@@ -277,6 +327,10 @@ bool run_one(const input &in, long n, bool later, const std::string &expected) {
     std::string out = take_output();
     if (rc == 0 && out.find("Error, out of memory.") == std::string::npos && out != expected)
         report(in, n, later, "printed output differs, bytes", static_cast<long>(out.size()));
+    if (rc != 0 && out != expected && !ends_in_failure_report(out))
+        report(in, n, later, "failure without its report, result", rc);
+    if (show_failures && rc != 0 && out != expected)
+        failed_outputs.insert({rc, out});
     return reached >= n;
 }
 
@@ -317,7 +371,12 @@ void collect(const std::string &arg, std::vector<input> *out) {
 
 int main(int argc, char **argv) {
     std::vector<input> inputs;
-    for (int i = 1; i < argc; i++)
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--show-failures") == 0) {
+        show_failures = true;
+        first = 2;
+    }
+    for (int i = first; i < argc; i++)
         collect(argv[i], &inputs);
     if (inputs.empty()) {
         std::fprintf(stderr, "usage: alloc_fail FILE_OR_DIR...\n");
@@ -351,6 +410,7 @@ int main(int argc, char **argv) {
 
     long total_calls = 0;
     size_t failed_inputs = 0;
+    std::string listing; // --show-failures
     for (const input &in : inputs) {
         int failures_before = failures;
         vlox_json_msg *msg = nullptr;
@@ -365,12 +425,17 @@ int main(int argc, char **argv) {
         }
         if (failures != failures_before)
             ++failed_inputs;
+        for (const auto &f : failed_outputs)
+            listing += "--- " + in.path + ": result " + std::to_string(f.first) + "\n" +
+                       normalize_lines(f.second);
+        failed_outputs.clear();
     }
 
     std::fflush(stdout);
     dup2(saved, 1);
     close(out_fd);
     close(saved);
+    std::fputs(listing.c_str(), stdout);
     std::printf("alloc_fail: %ld calls over %zu inputs\n", total_calls, inputs.size());
     std::printf("%zu passed, %zu failed\n", inputs.size() - failed_inputs, failed_inputs);
     return failures == 0 ? 0 : 1;
