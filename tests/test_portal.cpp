@@ -8,14 +8,7 @@
 
 namespace {
 
-vlox_json_msg *parse_ok(const std::string &json, int type) {
-    vlox_json_msg *msg = nullptr;
-    testing::internal::CaptureStdout();
-    int rc = vlox_parse_json_msg(json.c_str(), &msg, type);
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(rc, 0) << printed;
-    return msg;
-}
+using vtest::parse_ok;
 
 TEST(Portal, NewsChannelCountFollowsTheArray) {
     vlox_json_msg *msg = parse_ok(R"({"requestID":"r","resCode":0,"totalNum":9,

@@ -8,17 +8,7 @@
 
 namespace {
 
-// Parses a message that must succeed; the dump goes to `out`.
-vlox_json_msg *parse_ok(const std::string &json, int type, std::string *out = nullptr) {
-    vlox_json_msg *msg = nullptr;
-    testing::internal::CaptureStdout();
-    int rc = vlox_parse_json_msg(json.c_str(), &msg, type);
-    std::string printed = testing::internal::GetCapturedStdout();
-    if (out)
-        *out = printed;
-    EXPECT_EQ(rc, 0) << printed;
-    return msg;
-}
+using vtest::parse_ok;
 
 TEST(WeatherCity, Records) {
     vlox_json_msg *msg = parse_ok(R"({"Result":[
