@@ -1,8 +1,9 @@
 # Writes the fuzzer dictionary OUT: the entries of BASE, then every key that
 # the library's sources under SRC_DIR read and BASE does not hold yet. Keys
 # are taken from the record description entries (the member named last in
-# VLOX_TEXT(T, m), VLOX_ARRAY(T, count, m), ...) and from every string
-# literal of the sources that looks like a key.
+# VLOX_TEXT(T, m), VLOX_ARRAY(T, count, m), ...; the member before the
+# element description in VLOX_ARRAY_MANUAL_OF(T, count, m, elem)) and from
+# every string literal of the sources that looks like a key.
 #
 #   cmake -DBASE=vloxmsg.dict -DSRC_DIR=src/vloxmsglib -DOUT=out.dict -P dict.cmake
 file(READ ${BASE} dict)
@@ -15,7 +16,12 @@ foreach(src IN LISTS sources)
     if(entry MATCHES "^VLOX_LINE")
       continue()
     endif()
-    string(REGEX MATCH "([A-Za-z0-9_]+) *\\)$" last "${entry}")
+    if(entry MATCHES "^VLOX_[A-Z_]+_OF\\(")
+      # The _OF forms name the element description after the member.
+      string(REGEX MATCH "([A-Za-z0-9_]+) *, *[A-Za-z0-9_]+ *\\)$" last "${entry}")
+    else()
+      string(REGEX MATCH "([A-Za-z0-9_]+) *\\)$" last "${entry}")
+    endif()
     list(APPEND keys ${CMAKE_MATCH_1})
   endforeach()
   string(REGEX MATCHALL "\"[A-Za-z_][A-Za-z0-9_]*\"" literals "${text}")

@@ -24,11 +24,13 @@
 //     of failure, then the family's report line: "[func][line], malloc
 //     failed" for the vehicle messages, "[func][line] Error" for the others.
 //
-//   alloc_fail [--expected=DIR]... FILE_OR_DIR...
+//   alloc_fail [--show-failures] [--expected=DIR]... FILE_OR_DIR...
 //
 // Inputs are named TYPE_anything.json. The expected output of NAME.json is
 // NAME.out beside it or in one of the --expected directories: the printed
 // lines with source line numbers written [N], then "result: N".
+// --show-failures lists, per input, every distinct output of a failed call
+// (line numbers as [N]) under a line "--- PATH: result N".
 #include "vloxmsg.h"
 
 #include <dirent.h>
@@ -42,7 +44,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memalign_family.h"
@@ -254,6 +258,11 @@ std::vector<std::string> expected_dirs;
 
 int failures = 0;
 int out_fd = -1; // standard output of the calls: a temporary file
+
+// --show-failures: the distinct outputs of the failed calls of the current
+// input, with their results.
+bool show_failures = false;
+std::set<std::pair<int32_t, std::string>> failed_outputs;
 
 // What the calls printed since the last take; empties the file.
 std::string take_output() {
@@ -479,6 +488,8 @@ bool run_one(const input &in, long n, bool later, const outcome &normal) {
         report(in, n, later, wrong, o.rc);
         std::fprintf(stderr, "%s", o.out.c_str());
     }
+    if (show_failures && o.rc != 0 && o.out != normal.out)
+        failed_outputs.insert({o.rc, o.out});
     return o.reached >= n;
 }
 
@@ -533,16 +544,20 @@ void collect(const std::string &arg, std::vector<input> *out) {
 int main(int argc, char **argv) {
     std::vector<input> inputs;
     const std::string expected_opt = "--expected=";
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
-        if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) == 0)
+        if (std::strcmp(argv[i], "--show-failures") == 0)
+            show_failures = true;
+        else if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) == 0)
             expected_dirs.push_back(argv[i] + expected_opt.size());
+        else
+            paths.push_back(argv[i]);
     }
-    for (int i = 1; i < argc; i++) {
-        if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) != 0)
-            collect(argv[i], &inputs);
-    }
+    for (const std::string &path : paths)
+        collect(path, &inputs);
     if (inputs.empty()) {
-        std::fprintf(stderr, "usage: alloc_fail [--expected=DIR]... FILE_OR_DIR...\n");
+        std::fprintf(stderr,
+                     "usage: alloc_fail [--show-failures] [--expected=DIR]... FILE_OR_DIR...\n");
         return 2;
     }
 #ifdef VLOXMSG_NEXT_ALLOCATOR
@@ -573,6 +588,7 @@ int main(int argc, char **argv) {
 
     long total_calls = 0;
     size_t failed_inputs = 0;
+    std::string listing; // --show-failures
     for (const input &in : inputs) {
         int failures_before = failures;
         const outcome normal = run_call(in, 0, false);
@@ -591,12 +607,17 @@ int main(int argc, char **argv) {
         }
         if (failures != failures_before)
             ++failed_inputs;
+        for (const auto &f : failed_outputs)
+            listing += "--- " + in.path + ": result " + std::to_string(f.first) + "\n" +
+                       normalize_lines(f.second);
+        failed_outputs.clear();
     }
 
     std::fflush(stdout);
     dup2(saved, 1);
     close(out_fd);
     close(saved);
+    std::fputs(listing.c_str(), stdout);
     std::printf("alloc_fail: %ld calls over %zu inputs\n", total_calls, inputs.size());
     std::printf("%zu passed, %zu failed\n", inputs.size() - failed_inputs, failed_inputs);
     return failures == 0 ? 0 : 1;

@@ -45,6 +45,17 @@ std::string normalize_lines(const std::string &out) {
     return std::regex_replace(out, line_no, "][N]");
 }
 
+vlox_json_msg *parse_ok(const std::string &json, int type, std::string *out) {
+    vlox_json_msg *msg = nullptr;
+    testing::internal::CaptureStdout();
+    int rc = vlox_parse_json_msg(json.c_str(), &msg, type);
+    std::string printed = testing::internal::GetCapturedStdout();
+    if (out)
+        *out = printed;
+    EXPECT_EQ(rc, 0) << printed;
+    return msg;
+}
+
 std::string run_case(const std::string &json, int type) {
     vlox_json_msg *msg = nullptr;
     testing::internal::CaptureStdout();

@@ -2,6 +2,8 @@
 #ifndef VLOXMSG_TEST_SUPPORT_H
 #define VLOXMSG_TEST_SUPPORT_H
 
+#include "vloxmsg.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ int type_of_file(const std::string &path);
 
 // Replaces the source line numbers in "[func][123]" reports by "[func][N]".
 std::string normalize_lines(const std::string &out);
+
+// Parses a message that must succeed (a failed expectation otherwise) and
+// returns its envelope, null on failure; what the call printed goes to
+// `out` when given.
+vlox_json_msg *parse_ok(const std::string &json, int type, std::string *out = nullptr);
 
 // What a call prints, followed by "result: N".
 std::string run_case(const std::string &json, int type);

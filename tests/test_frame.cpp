@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +135,36 @@ TEST(Frame, DispatchTableRowsAreUnique) {
         EXPECT_NE(callbacks[i].dump, nullptr);
         for (int32_t j = i + 1; j < callback_cnt; j++)
             EXPECT_NE(callbacks[i].type, callbacks[j].type) << callbacks[i].name;
+    }
+}
+
+// Every description reachable from the dispatch table, each once.
+void collect_descriptions(const vlox::record_desc *d, std::vector<const vlox::record_desc *> *out) {
+    if (std::find(out->begin(), out->end(), d) != out->end())
+        return;
+    out->push_back(d);
+    for (uint32_t i = 0; i < d->n_fields; i++) {
+        if (d->fields[i].sub)
+            collect_descriptions(d->fields[i].sub, out);
+    }
+}
+
+// A record's fields are matched to the members of its object in one pass,
+// each member to one field: no two fields of a description may read the
+// same key.
+TEST(Descriptions, NoTwoFieldsReadOneKey) {
+    std::vector<const vlox::record_desc *> all;
+    for (int32_t i = 0; i < callback_cnt; i++)
+        collect_descriptions(callbacks[i].desc, &all);
+    EXPECT_GT(all.size(), 90u);
+    for (const vlox::record_desc *d : all) {
+        std::set<std::string_view> keys;
+        for (uint32_t i = 0; i < d->n_fields; i++) {
+            const vlox::field_desc &f = d->fields[i];
+            if (f.manual || f.key.empty())
+                continue;
+            EXPECT_TRUE(keys.insert(f.key).second) << "key read twice: " << f.key;
+        }
     }
 }
 

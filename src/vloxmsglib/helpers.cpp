@@ -53,16 +53,19 @@ void vlox::copy_node_text(char **field, const node *str) noexcept {
     copy_bytes(field, str->u.str, str->len, "my_strcpy", __LINE__);
 }
 
-void yajl_tree_get_string_and_copy(const node *obj, std::string_view key, char **field) noexcept {
-    const node *v = vlox::tree_get(obj, key, vlox::node_string);
+namespace {
+
+// The field helpers' stores, from the member that the lookup found (null
+// when absent or of another kind).
+
+void store_text(const node *v, char **field) {
     if (v)
         vlox::copy_node_text(field, v);
     else
         *field = nullptr;
 }
 
-void yajl_tree_get_uint_and_copy(const node *obj, std::string_view key, char **field) noexcept {
-    const node *v = vlox::tree_get(obj, key, vlox::node_number);
+void store_number_text(const node *v, char **field) {
     // Signed decimal of the 64-bit value, "0" when absent.
     char text[24];
     char *end = text + sizeof text;
@@ -71,7 +74,7 @@ void yajl_tree_get_uint_and_copy(const node *obj, std::string_view key, char **f
     size_t n = static_cast<size_t>(end - p) + 1;
     auto *copy = static_cast<char *>(std::malloc(n));
     if (!copy) {
-        std::printf("[%s][%d] Error, out of memory.\n", __func__, __LINE__);
+        std::printf("[%s][%d] Error, out of memory.\n", "yajl_tree_get_uint_and_copy", __LINE__);
         *field = nullptr;
         return;
     }
@@ -79,10 +82,23 @@ void yajl_tree_get_uint_and_copy(const node *obj, std::string_view key, char **f
     *field = copy;
 }
 
-void yajl_tree_get_int(const node *obj, std::string_view key, int32_t *field) noexcept {
-    const node *v = vlox::tree_get(obj, key, vlox::node_number);
+void store_int(const node *v, int32_t *field) {
     // The low 32 bits of the 64-bit value, without range check.
     *field = v ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v->u.num))) : 0;
+}
+
+} // namespace
+
+void yajl_tree_get_string_and_copy(const node *obj, std::string_view key, char **field) noexcept {
+    store_text(vlox::tree_get(obj, key, vlox::node_string), field);
+}
+
+void yajl_tree_get_uint_and_copy(const node *obj, std::string_view key, char **field) noexcept {
+    store_number_text(vlox::tree_get(obj, key, vlox::node_number), field);
+}
+
+void yajl_tree_get_int(const node *obj, std::string_view key, int32_t *field) noexcept {
+    store_int(vlox::tree_get(obj, key, vlox::node_number), field);
 }
 
 namespace vlox {
@@ -99,34 +115,91 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept {
     return __zalloc(static_cast<int32_t>(bytes));
 }
 
+namespace {
+
+// Records of up to this many fields have their members matched in one pass.
+constexpr uint32_t max_matched_fields = 64;
+
+// Whether member `m` has the key that field `f` reads.
+bool reads(const field_desc &f, const node *m) {
+    return !f.manual && f.key.size() == m->key_len && !f.key.empty() &&
+           std::memcmp(m->key, f.key.data(), f.key.size()) == 0;
+}
+
+// For every field of `d` that reads a key, the member of the object `obj`
+// that a lookup of the key finds: the first member with that key, whatever
+// its kind. One pass over the members serves every field, where a lookup
+// per field would walk the members once for each. Senders mostly write the
+// members in the order the fields are read, so each member is tried first
+// against the field after the last one matched; the pass ends as soon as
+// every field has its member. No two fields of a description read the same
+// key (the description tests check it).
+void match_members(const node *obj, const record_desc &d, const node **found) {
+    uint32_t wanted = 0;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        found[i] = nullptr;
+        if (!d.fields[i].manual && !d.fields[i].key.empty())
+            wanted++;
+    }
+    uint32_t next = 0;
+    for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
+        for (uint32_t k = 0; k < d.n_fields; k++) {
+            uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+            if (!found[i] && reads(d.fields[i], m)) {
+                found[i] = m;
+                wanted--;
+                next = i + 1 < d.n_fields ? i + 1 : 0;
+                break;
+            }
+        }
+    }
+}
+
+// The member found for a field, if it has the kind the field reads.
+const node *of_kind(const node *m, node_kind kind) {
+    return m && m->kind == kind ? m : nullptr;
+}
+
+} // namespace
+
+// The fields are filled in the description's order, whatever the members'
+// order, so that the allocations come in the order of the fields.
 fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept {
+    const node *matched[max_matched_fields];
+    const bool one_pass = obj && obj->kind == node_object && d.n_fields <= max_matched_fields;
+    if (one_pass)
+        match_members(obj, d, matched);
     for (uint32_t i = 0; i < d.n_fields; i++) {
         const field_desc &f = d.fields[i];
         if (f.manual)
             continue;
+        // The member this field reads, of the wanted kind, or null.
+        auto member = [&](node_kind kind) {
+            return one_pass ? of_kind(matched[i], kind) : tree_get(obj, f.key, kind);
+        };
         switch (f.kind) {
         case field_kind::text:
-            yajl_tree_get_string_and_copy(obj, f.key, &field_at<char *>(rec, f.offset));
+            store_text(member(node_string), &field_at<char *>(rec, f.offset));
             break;
         case field_kind::number_text:
-            yajl_tree_get_uint_and_copy(obj, f.key, &field_at<char *>(rec, f.offset));
+            store_number_text(member(node_number), &field_at<char *>(rec, f.offset));
             break;
         case field_kind::integer:
-            yajl_tree_get_int(obj, f.key, &field_at<int32_t>(rec, f.offset));
+            store_int(member(node_number), &field_at<int32_t>(rec, f.offset));
             break;
         case field_kind::self_text:
             if (obj && obj->kind == node_string)
                 copy_node_text(&field_at<char *>(rec, f.offset), obj);
             break;
         case field_kind::record: {
-            const node *sub = tree_get(obj, f.key, node_object);
+            const node *sub = member(node_object);
             if (sub &&
                 fill_record(sub, static_cast<char *>(rec) + f.offset, *f.sub) != fill_status::ok)
                 return fill_status::no_memory;
             break;
         }
         case field_kind::array: {
-            const node *arr = tree_get(obj, f.key, node_array);
+            const node *arr = member(node_array);
             if (arr &&
                 fill_array_node_at(arr, &field_at<int32_t>(rec, f.count_off),
                                    static_cast<char *>(rec) + f.offset, *f.sub) != fill_status::ok)

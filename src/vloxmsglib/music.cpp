@@ -44,6 +44,73 @@ constexpr vlox::field_desc baidu_music_list_fields[] = {
 constexpr vlox::record_desc baidu_music_list_desc =
     vlox::make_record<baidu_music_list>(baidu_music_list_fields);
 
+// 22 to 26: player events. Each holds, after its header, one to three values
+// of the "resContent" object, which the event's own code looks up.
+namespace {
+constexpr vlox::field_desc play_cb_values_fields[] = {
+    VLOX_INT(baidu_play_cb, usable),
+    VLOX_INT(baidu_play_cb, currentIndex),
+    VLOX_INT(baidu_play_cb, durationData),
+};
+constexpr vlox::record_desc play_cb_values =
+    vlox::make_record<baidu_play_cb>(play_cb_values_fields);
+constexpr vlox::field_desc baidu_play_cb_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_play_cb, header),
+    VLOX_OBJECT_MANUAL(baidu_play_cb, "resContent", play_cb_values),
+};
+
+constexpr vlox::field_desc player_status_values_fields[] = {
+    VLOX_INT(baidu_player_status, status),
+};
+constexpr vlox::record_desc player_status_values =
+    vlox::make_record<baidu_player_status>(player_status_values_fields);
+constexpr vlox::field_desc baidu_player_status_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_player_status, header),
+    VLOX_OBJECT_MANUAL(baidu_player_status, "resContent", player_status_values),
+};
+
+constexpr vlox::field_desc play_position_values_fields[] = {
+    VLOX_INT(baidu_play_position, position),
+};
+constexpr vlox::record_desc play_position_values =
+    vlox::make_record<baidu_play_position>(play_position_values_fields);
+constexpr vlox::field_desc baidu_play_position_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_play_position, header),
+    VLOX_OBJECT_MANUAL(baidu_play_position, "resContent", play_position_values),
+};
+
+constexpr vlox::field_desc play_progress_values_fields[] = {
+    VLOX_INT(baidu_play_progress, playedTime),
+};
+constexpr vlox::record_desc play_progress_values =
+    vlox::make_record<baidu_play_progress>(play_progress_values_fields);
+constexpr vlox::field_desc baidu_play_progress_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_play_progress, header),
+    VLOX_OBJECT_MANUAL(baidu_play_progress, "resContent", play_progress_values),
+};
+
+// The free count is a text (a number sent for it gives null).
+constexpr vlox::field_desc play_freecnt_values_fields[] = {
+    VLOX_TEXT(baidu_play_freecnt, freeCnt),
+};
+constexpr vlox::record_desc play_freecnt_values =
+    vlox::make_record<baidu_play_freecnt>(play_freecnt_values_fields);
+constexpr vlox::field_desc baidu_play_freecnt_fields[] = {
+    VLOX_RECORD_MANUAL(baidu_play_freecnt, header),
+    VLOX_OBJECT_MANUAL(baidu_play_freecnt, "resContent", play_freecnt_values),
+};
+} // namespace
+constexpr vlox::record_desc baidu_play_cb_desc =
+    vlox::make_record<baidu_play_cb>(baidu_play_cb_fields);
+constexpr vlox::record_desc baidu_player_status_desc =
+    vlox::make_record<baidu_player_status>(baidu_player_status_fields);
+constexpr vlox::record_desc baidu_play_position_desc =
+    vlox::make_record<baidu_play_position>(baidu_play_position_fields);
+constexpr vlox::record_desc baidu_play_progress_desc =
+    vlox::make_record<baidu_play_progress>(baidu_play_progress_fields);
+constexpr vlox::record_desc baidu_play_freecnt_desc =
+    vlox::make_record<baidu_play_freecnt>(baidu_play_freecnt_fields);
+
 // ---------------------------------------------------------------------------
 // Dump lines
 // ---------------------------------------------------------------------------
@@ -71,12 +138,52 @@ constexpr vlox::dump_line music_list_lines[] = {
     VLOX_LINE_ARRAY(baidu_music_list, mItems_count, mItems, "", ":", 0, music_item_lines),
 };
 
+// The events: the header lines, then the values under their keys; the play
+// progress prints its value as "playedtime".
+constexpr vlox::dump_line play_cb_lines[] = {
+    VLOX_LINE_SUB(baidu_play_cb, header, baidu_header_lines),
+    VLOX_LINE_FIELDS_OF(baidu_play_cb, play_cb_values),
+};
+constexpr vlox::dump_line player_status_lines[] = {
+    VLOX_LINE_SUB(baidu_player_status, header, baidu_header_lines),
+    VLOX_LINE_FIELDS_OF(baidu_player_status, player_status_values),
+};
+constexpr vlox::dump_line play_position_lines[] = {
+    VLOX_LINE_SUB(baidu_play_position, header, baidu_header_lines),
+    VLOX_LINE_FIELDS_OF(baidu_play_position, play_position_values),
+};
+constexpr vlox::dump_line play_progress_lines[] = {
+    VLOX_LINE_SUB(baidu_play_progress, header, baidu_header_lines),
+    VLOX_LINE_INT_AS(baidu_play_progress, playedTime, "playedtime"),
+};
+constexpr vlox::dump_line play_freecnt_lines[] = {
+    VLOX_LINE_SUB(baidu_play_freecnt, header, baidu_header_lines),
+    VLOX_LINE_FIELDS_OF(baidu_play_freecnt, play_freecnt_values),
+};
+
 // Reads the music player header from the top level; a missing member gives
 // 0 or null.
 void baidu_read_header(const node *root, baidu_header *header) {
     // Integers and one text: the fill cannot fail (a text that cannot be
     // copied stays null and is reported by the copy itself).
     (void)vlox::fill_record(root, header, vlox::desc_of<baidu_header>::value);
+}
+
+// The content of a player event whose header is read: only a successful
+// event (resCode 0, as stored: the low 32 bits of the number sent) carries
+// it, and then "resContent" is required; any other code counts as parsed,
+// every value staying 0 or null. `values` describes the event's values in
+// `rec`; `func` names the event's parse operation in the report.
+int32_t baidu_read_event(const char *func, const node *root, const baidu_header &header, void *rec,
+                         const vlox::record_desc &values) {
+    if (header.resCode != 0)
+        return VLOX_OK;
+    const node *content = vlox::tree_get(root, "resContent", vlox::node_object);
+    if (!content)
+        return vlox::report_error(func, __LINE__);
+    // Integers or one text: the fill cannot fail.
+    (void)vlox::fill_record(content, rec, values);
+    return VLOX_OK;
 }
 
 } // namespace
@@ -118,4 +225,107 @@ void baidu_free_music_list(vlox_json_msg *msg) {
 void baidu_dump_music_list(vlox_json_msg *msg) {
     vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_music_list,
                       music_list_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 22: play callback
+// ---------------------------------------------------------------------------
+
+int32_t baidu_parse_play_cb(const node *root, vlox_json_msg *msg) {
+    baidu_play_cb &rec = msg->payload.baidu_play_cb;
+    baidu_read_header(root, &rec.header);
+    // resCode 105: the player cannot use what was asked for. The application
+    // sees a successful callback (resCode 0) that is not usable; the content
+    // is not read.
+    if (rec.header.resCode == 105) {
+        rec.header.resCode = 0;
+        rec.usable = 0;
+        return VLOX_OK;
+    }
+    return baidu_read_event(__func__, root, rec.header, &rec, play_cb_values);
+}
+
+void baidu_free_play_cb(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.baidu_play_cb, baidu_play_cb_desc);
+}
+
+void baidu_dump_play_cb(vlox_json_msg *msg) {
+    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_play_cb,
+                      play_cb_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 23: player status
+// ---------------------------------------------------------------------------
+
+int32_t baidu_parse_player_status(const node *root, vlox_json_msg *msg) {
+    baidu_player_status &rec = msg->payload.baidu_player_status;
+    baidu_read_header(root, &rec.header);
+    return baidu_read_event(__func__, root, rec.header, &rec, player_status_values);
+}
+
+void baidu_free_player_status(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.baidu_player_status, baidu_player_status_desc);
+}
+
+void baidu_dump_player_status(vlox_json_msg *msg) {
+    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_player_status,
+                      player_status_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 24: play position
+// ---------------------------------------------------------------------------
+
+int32_t baidu_parse_play_position(const node *root, vlox_json_msg *msg) {
+    baidu_play_position &rec = msg->payload.baidu_play_position;
+    baidu_read_header(root, &rec.header);
+    return baidu_read_event(__func__, root, rec.header, &rec, play_position_values);
+}
+
+void baidu_free_play_position(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.baidu_play_position, baidu_play_position_desc);
+}
+
+void baidu_dump_play_position(vlox_json_msg *msg) {
+    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_play_position,
+                      play_position_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 25: play progress
+// ---------------------------------------------------------------------------
+
+int32_t baidu_parse_play_progress(const node *root, vlox_json_msg *msg) {
+    baidu_play_progress &rec = msg->payload.baidu_play_progress;
+    baidu_read_header(root, &rec.header);
+    return baidu_read_event(__func__, root, rec.header, &rec, play_progress_values);
+}
+
+void baidu_free_play_progress(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.baidu_play_progress, baidu_play_progress_desc);
+}
+
+void baidu_dump_play_progress(vlox_json_msg *msg) {
+    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_play_progress,
+                      play_progress_lines);
+}
+
+// ---------------------------------------------------------------------------
+// 26: free play count
+// ---------------------------------------------------------------------------
+
+int32_t baidu_parse_play_freecnt(const node *root, vlox_json_msg *msg) {
+    baidu_play_freecnt &rec = msg->payload.baidu_play_freecnt;
+    baidu_read_header(root, &rec.header);
+    return baidu_read_event(__func__, root, rec.header, &rec, play_freecnt_values);
+}
+
+void baidu_free_play_freecnt(vlox_json_msg *msg) {
+    vlox::free_record(&msg->payload.baidu_play_freecnt, baidu_play_freecnt_desc);
+}
+
+void baidu_dump_play_freecnt(vlox_json_msg *msg) {
+    vlox::dump_record(__func__, vlox::dump_frame::banner, &msg->payload.baidu_play_freecnt,
+                      play_freecnt_lines);
 }

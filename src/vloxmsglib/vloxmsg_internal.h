@@ -217,6 +217,20 @@ constexpr field_desc array_field(std::string_view key, size_t count_off, size_t 
                       &desc_of<E>::value};
 }
 
+// An array whose elements are read as `elem` describes them: for an element
+// record that several messages read in shapes of their own.
+template <class T, class E>
+constexpr field_desc array_field_of(std::string_view key, size_t count_off, size_t off,
+                                    int32_t T::*, E *T::*, const record_desc &elem, bool manual) {
+    return elem.size == sizeof(E) ? field_desc{key,
+                                               field_kind::array,
+                                               manual,
+                                               static_cast<uint32_t>(off),
+                                               static_cast<uint32_t>(count_off),
+                                               &elem}
+                                  : description_of_another_record();
+}
+
 // Entry builders: the member is named once, its key defaults to its name.
 #define VLOX_TEXT(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_TEXT_KEY(T, m, key) ::vlox::text_field<T>(key, offsetof(T, m), &T::m)
@@ -237,6 +251,10 @@ constexpr field_desc array_field(std::string_view key, size_t count_off, size_t 
 // An array that the message's own code fills (its rule is not the common one).
 #define VLOX_ARRAY_MANUAL(T, count, m)                                                             \
     ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true)
+// The same, with the elements in the shape `elem` (a description of the
+// element record) rather than the element record's own description.
+#define VLOX_ARRAY_MANUAL_OF(T, count, m, elem)                                                    \
+    ::vlox::array_field_of<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, elem, true)
 
 // Result of the generic walkers; the message entry points turn it into their
 // own printed report and result code.
