@@ -28,6 +28,16 @@
 
 #include <stdint.h>
 
+/* Version of the library this header belongs to. The major version is the
+ * SONAME's (libvloxmsg.so.1): it changes only when a record, a type number,
+ * a result code or an entry point changes incompatibly. A minor version
+ * registers further message types or adds to this header; a patch version
+ * fixes behaviour without changing the interface. */
+#define VLOXMSG_VERSION_MAJOR 1
+#define VLOXMSG_VERSION_MINOR 0
+#define VLOXMSG_VERSION_PATCH 0
+#define VLOXMSG_VERSION "1.0.0"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -1075,6 +1085,32 @@ VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg, int3
  * threads at the same time.
  */
 VLOX_API int32_t vlox_delete_json_msg(vlox_json_msg *msg);
+
+/**
+ * @brief What a result code of vlox_parse_json_msg() means, in words.
+ *
+ * @param rc  A result code.
+ *
+ * @return A static, NUL-terminated text; never NULL. Defined here, so it
+ *         adds no symbol to the library.
+ */
+static inline const char *vlox_result_text(int32_t rc)
+{
+    switch (rc) {
+    case VLOX_OK:
+        return "success";
+    case VLOX_ERR_NO_TYPE:
+        return "unknown message type, or a failed portal, audio or music player message";
+    case VLOX_ERR_NOMEM:
+        return "out of memory";
+    case VLOX_ERR_PARSE:
+        return "invalid JSON, or a required node missing or of another JSON type";
+    case VLOX_ERR_PARAMS:
+        return "invalid arguments";
+    default:
+        return rc < 0 ? "message parse failure" : "unknown result code";
+    }
+}
 
 #ifdef __cplusplus
 }
