@@ -15,7 +15,7 @@ if [ -z "$BUILD" ]; then
     if [ -f build-ci/CMakeCache.txt ]; then BUILD=build-ci; else BUILD=build-consumer; fi
 fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -DVLOXMSG_BUILD_TESTS=OFF >/dev/null
+    cmake -S . -B "$BUILD" -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" >/dev/null
 
