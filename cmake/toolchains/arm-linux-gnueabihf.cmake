@@ -48,6 +48,14 @@ else()
   set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
   set(_vloxmsg_target_root /)
 endif()
+# Installed for /usr, the library goes into the multiarch directory
+# /usr/lib/arm-linux-gnueabihf, as Debian's own armhf packages have it
+# (GNUInstallDirs does so only for native builds); CMAKE_INSTALL_LIBDIR
+# names another.
+if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND NOT DEFINED CMAKE_INSTALL_LIBDIR)
+  set(CMAKE_INSTALL_LIBDIR lib/${VLOXMSG_CROSS_TRIPLE} CACHE PATH "Object code libraries (lib)")
+endif()
+
 # Programs come from the build machine; pkg-config never reads the build
 # machine's own .pc files.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
