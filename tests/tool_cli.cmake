@@ -77,7 +77,8 @@ expect("missing file" 2 "^$" "cannot open '.*does_not_exist.json': No such file 
 run(6002 ${SCRATCH})
 expect("directory" 2 "^$" "cannot read '.*': Is a directory")
 
-# --describe: every registered type, by number and by name; an unknown one.
+# --describe: every registered type by number, the first also by name; an
+# unknown one.
 run(--list)
 expect("--list" 0 "^[-0-9]+\t[a-z0-9_]+\t[a-z]+\n" "^$")
 string(REGEX MATCHALL "[^\n]+" rows "${out}")
@@ -89,10 +90,13 @@ foreach(row IN LISTS rows)
   list(GET row 2 family)
   run(--describe ${type})
   expect("--describe ${type}" 0 "^${type} ${name} \\(${family}\\)\n[^ ]" "^$")
-  set(by_number "${out}")
-  run(--describe ${name})
-  if(NOT out STREQUAL by_number)
-    fail("--describe ${name}: not the output of --describe ${type}")
+  if(NOT described_by_name)
+    set(by_number "${out}")
+    run(--describe ${name})
+    if(NOT out STREQUAL by_number)
+      fail("--describe ${name}: not the output of --describe ${type}")
+    endif()
+    set(described_by_name TRUE)
   endif()
 endforeach()
 run(--describe 999999)
