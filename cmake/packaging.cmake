@@ -32,8 +32,12 @@ else()
                     OUTPUT_VARIABLE _deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
 endif()
-set(VLOXMSG_DEB_ARCHITECTURE "${_deb_arch}" CACHE STRING
-    "Debian architecture of the packages (empty: not known, cpack -G DEB then fails)")
+set(VLOXMSG_DEB_ARCHITECTURE "${_deb_arch}" CACHE STRING "Debian architecture of the packages")
+if(NOT VLOXMSG_DEB_ARCHITECTURE AND CMAKE_CROSSCOMPILING)
+  message(WARNING "No Debian architecture is known for ${CMAKE_LIBRARY_ARCHITECTURE}: "
+                  "cpack would label the packages with the build machine's; "
+                  "give -DVLOXMSG_DEB_ARCHITECTURE=...")
+endif()
 
 set(CPACK_PACKAGE_NAME vloxmsg)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -48,7 +52,6 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "${VLOXMSG_DEB_ARCHITECTURE}")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 # Depends from the ELF files (libc6, libyajl2), and a shlibs file for the
 # library: programs built against this version depend on at least it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
