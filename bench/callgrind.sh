@@ -21,7 +21,7 @@ command -v valgrind >/dev/null 2>&1 || {
     exit 1
 }
 if [ ! -x "$DRIVER" ]; then
-    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLOXMSG_BUILD_TESTS=OFF
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVLOXMSG_BUILD_BENCH=ON
     cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench_driver
 fi
 

@@ -1,30 +1,14 @@
 #!/bin/sh
 # Cross-builds for 32-bit ARM (armhf) into build-armhf/ and runs every test
 # under qemu user-mode emulation. Installs, on Debian 12 as root, only the
-# packages that are missing: the cross compilers, the armhf YAJL and
-# GoogleTest (multiarch), and qemu-user.
+# packages that are missing (scripts/setup-cross.sh): the cross compilers,
+# the armhf YAJL and GoogleTest (multiarch), and qemu-user.
 #   BUILD_DIR (default build-armhf), BUILD_TYPE (default RelWithDebInfo)
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-armhf}
 
-dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf
-PACKAGES="cmake make pkg-config gcc-arm-linux-gnueabihf g++-arm-linux-gnueabihf
-    libc6-dev:armhf libstdc++6:armhf libyajl-dev:armhf libgtest-dev:armhf"
-missing=""
-for p in $PACKAGES; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
-done
-# Either qemu-user or qemu-user-static provides qemu-arm.
-command -v qemu-arm >/dev/null 2>&1 || command -v qemu-arm-static >/dev/null 2>&1 ||
-    missing="$missing qemu-user"
-if [ -n "$missing" ]; then
-    echo "installing:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    # shellcheck disable=SC2086 # one word per package
-    apt-get install -y -qq --no-install-recommends $missing
-fi
+sh scripts/setup-cross.sh
 
 cmake -S . -B "$BUILD_DIR" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/arm-linux-gnueabihf.cmake" \

@@ -1,47 +1,126 @@
 // vloxmsg: parse one message with libvloxmsg and show the result.
 //
-//   vloxmsg TYPE [FILE]   TYPE is a message type number or a payload record
-//                         name (6002 or weather_info); the message is read
-//                         from FILE, or from standard input without one.
-//   vloxmsg --list        every registered message type.
+//   vloxmsg TYPE [FILE]       TYPE is a message type number or the name of
+//                             its payload record (6002 or weather_info); the
+//                             message is read from FILE, or from standard
+//                             input without one or for "-".
+//   vloxmsg --describe TYPE   the payload record of TYPE as the library
+//                             reads it.
+//   vloxmsg --list            every registered message type.
+//   vloxmsg --help, --version
 //
 // The library prints the dump or its failure lines; the tool then prints
-// "result: N (meaning)". Exit status: 0 on success, 1 on a failure result,
-// 2 on a usage error or an unreadable input.
-#include "vloxmsg_internal.h"
+// "result: N (meaning)". Exit status: 0 on success, 1 on a failure result
+// (or --describe of a type the library does not read), 2 on a usage error
+// or an unreadable input.
+//
+// Parses go through the library the tool is linked with (the shared
+// library, when it is built), so the tool runs exactly what an application
+// gets. The tool uses no C++ runtime.
+#include "describe.h"
+#include "vloxmsg.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: vloxmsg TYPE [FILE]\n"
-                         "       vloxmsg --list\n"
-                         "TYPE is a message type number or a record name (see --list).\n");
+const char usage_text[] =
+    "usage: vloxmsg TYPE [FILE]\n"
+    "       vloxmsg --describe TYPE\n"
+    "       vloxmsg --list\n"
+    "       vloxmsg --help | --version\n"
+    "\n"
+    "Parses FILE (standard input without FILE or for \"-\") as a message of TYPE\n"
+    "with libvloxmsg, which prints the record or the failure; then prints\n"
+    "\"result: N (meaning)\". TYPE is a message type number (6002) or the name of\n"
+    "its record (weather_info).\n"
+    "\n"
+    "  --describe TYPE  the JSON keys that fill the record of TYPE, in the order\n"
+    "                   the library reads them, with their kinds and nesting;\n"
+    "                   \"own rule\" marks a field that the message's own code\n"
+    "                   finds and fills\n"
+    "  --list           the registered message types: number, record, family\n"
+    "  --help           this text\n"
+    "  --version        the version of vloxmsg\n"
+    "\n"
+    "Exit status: 0 success, 1 failure result, 2 usage error or unreadable input.\n";
+
+int usage_error(const char *what, const char *arg) {
+    if (what)
+        std::fprintf(stderr, "vloxmsg: %s '%s'\n", what, arg);
+    std::fputs("usage: vloxmsg TYPE [FILE] | --describe TYPE | --list | --help | --version\n",
+               stderr);
     return 2;
 }
 
-const char *meaning(int32_t rc) {
-    switch (rc) {
-    case VLOX_OK:
-        return "success";
-    case VLOX_ERR_NO_TYPE:
-        return "unknown type, or the message failed to parse";
-    case VLOX_ERR_NOMEM:
-        return "out of memory";
-    case VLOX_ERR_PARSE:
-        return "invalid JSON, or a required node is missing";
-    case VLOX_ERR_PARAMS:
-        return "invalid parameters";
-    default:
-        return "message parse failure";
-    }
-}
+// Every message type the header declares, by the name of its payload
+// record. The name is checked at compile time to be a member of the
+// envelope's payload union.
+struct declared_type {
+    int32_t type;
+    const char *name;
+};
 
+#define DECLARED(constant, record)                                                                 \
+    declared_type {                                                                                \
+        constant, ((void)sizeof(decltype(vlox_json_msg::payload)::record), #record)                \
+    }
+const declared_type declared[] = {
+    DECLARED(VLOX_MSG_WEATHER_CITY, weather_city),
+    DECLARED(VLOX_MSG_WEATHER_INFO, weather_info),
+    DECLARED(VLOX_MSG_TEAM_LIST, team_list),
+    DECLARED(VLOX_MSG_MEMBER_LIST, member_list),
+    DECLARED(VLOX_MSG_MEMBER_LOC, member_loc),
+    DECLARED(VLOX_MSG_NEWS_TYPE, news_type),
+    DECLARED(VLOX_MSG_NEWS, news),
+    DECLARED(VLOX_MSG_SHORT_MSG_TYPE, short_msg_type),
+    DECLARED(VLOX_MSG_SHORT_MSG_LIST, short_msg_list),
+    DECLARED(VLOX_MSG_SHORT_MSG_DETAIL, short_msg_detail),
+    DECLARED(VLOX_MSG_MSG_SINGLE_ATTACH, msg_single_attach),
+    DECLARED(VLOX_MSG_MAINTAIN_LIST, maintain_list),
+    DECLARED(VLOX_MSG_MAINTAIN_STATUS, maintain_status),
+    DECLARED(VLOX_MSG_ONE_KEY_ROUTE, one_key_route),
+    DECLARED(VLOX_MSG_NET_KEY_SEARCH_RES, net_key_search_res),
+    DECLARED(VLOX_MSG_NET_POI_SEARCH_RES, net_poi_search_res),
+    DECLARED(VLOX_MSG_NET_CROSS_SEARCH_RES, net_cross_search_res),
+    DECLARED(VLOX_MSG_SEND_TO_CAR, send_to_car),
+    DECLARED(VLOX_MSG_T7Q_NEWS_CHANNEL, t7q_news_channel),
+    DECLARED(VLOX_MSG_T7Q_NEWS, t7q_news),
+    DECLARED(VLOX_MSG_T7Q_WEATHER_CITY, t7q_weather_city),
+    DECLARED(VLOX_MSG_T7Q_WEATHER, t7q_weather),
+    DECLARED(VLOX_MSG_XM_CATEGORIES_LIST, xm_categories_list),
+    DECLARED(VLOX_MSG_XM_TAG_LIST, xm_tag_list),
+    DECLARED(VLOX_MSG_XM_ALBUMS_LIST, xm_albums_list),
+    DECLARED(VLOX_MSG_XM_ALBUMS_BROWSE, xm_albums_browse),
+    DECLARED(VLOX_MSG_XM_LIVE_PROVINCE, xm_live_province),
+    DECLARED(VLOX_MSG_XM_LIVE_CITY, xm_live_city),
+    DECLARED(VLOX_MSG_XM_LIVE_RADIO_OF_CITY, xm_live_radio_of_city),
+    DECLARED(VLOX_MSG_XM_RANK_LIST, xm_rank_list),
+    DECLARED(VLOX_MSG_XM_RANK_ALBUM, xm_rank_album),
+    DECLARED(VLOX_MSG_XM_SEARCH_ALBUMS, xm_search_albums),
+    DECLARED(VLOX_MSG_XM_SEARCH_TRACKS, xm_search_tracks),
+    DECLARED(VLOX_MSG_XM_CURRENT_RADIO_INFO, xm_current_radio_info),
+    DECLARED(VLOX_MSG_XM_PLAY_PROGRESS, xm_play_progress),
+    DECLARED(VLOX_MSG_XM_TRACK_PLAY_STARTED, xm_track_play_started),
+    DECLARED(VLOX_MSG_T7Q_SEARCH_WEATHER_CITY, t7q_search_weather_city),
+    DECLARED(VLOX_MSG_T7Q_WEATHER_CURRENT_CITY, t7q_weather_current_city),
+    DECLARED(VLOX_MSG_BAIDU_MUSIC_LIST, baidu_music_list),
+    DECLARED(VLOX_MSG_BAIDU_PLAY_CB, baidu_play_cb),
+    DECLARED(VLOX_MSG_BAIDU_PLAYER_STATUS, baidu_player_status),
+    DECLARED(VLOX_MSG_BAIDU_PLAY_POSITION, baidu_play_position),
+    DECLARED(VLOX_MSG_BAIDU_PLAY_PROGRESS, baidu_play_progress),
+    DECLARED(VLOX_MSG_BAIDU_PLAY_FREECNT, baidu_play_freecnt),
+    DECLARED(VLOX_MSG_XM_PLAY_STATUS, xm_play_status),
+    DECLARED(VLOX_MSG_NET_AROUND_POI_SEARCH_RES, net_around_poi_search_res),
+};
+#undef DECLARED
+
+// A type number (any 32-bit value: the library decides whether it knows
+// it) or a declared record name.
 bool parse_type(const char *arg, int32_t *type) {
     char *end = nullptr;
     errno = 0;
@@ -50,61 +129,148 @@ bool parse_type(const char *arg, int32_t *type) {
         *type = static_cast<int32_t>(v);
         return true;
     }
-    for (int32_t i = 0; i < callback_cnt; i++) {
-        if (std::strcmp(callbacks[i].name, arg) == 0) {
-            *type = callbacks[i].type;
+    for (const declared_type &d : declared) {
+        if (std::strcmp(d.name, arg) == 0) {
+            *type = d.type;
             return true;
         }
     }
     return false;
 }
 
-bool read_all(std::FILE *f, std::string *out) {
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        out->append(buf, n);
-    return !std::ferror(f);
+const char *declared_name(int32_t type) {
+    for (const declared_type &d : declared) {
+        if (d.type == type)
+            return d.name;
+    }
+    return nullptr;
+}
+
+// Reads the whole stream into a NUL-terminated heap block. On failure
+// returns null with errno set (ENOMEM when the block cannot grow).
+char *read_all(std::FILE *f) {
+    size_t cap = 65536, len = 0;
+    char *buf = static_cast<char *>(std::malloc(cap));
+    if (!buf)
+        return nullptr;
+    for (;;) {
+        if (cap - len < 2) {
+            char *grown =
+                cap <= SIZE_MAX / 2 ? static_cast<char *>(std::realloc(buf, cap * 2)) : nullptr;
+            if (!grown) {
+                std::free(buf);
+                errno = ENOMEM;
+                return nullptr;
+            }
+            buf = grown;
+            cap *= 2;
+        }
+        size_t n = std::fread(buf + len, 1, cap - 1 - len, f);
+        len += n;
+        if (n == 0) {
+            if (std::ferror(f)) {
+                int err = errno;
+                std::free(buf);
+                errno = err;
+                return nullptr;
+            }
+            break;
+        }
+    }
+    buf[len] = '\0';
+    return buf;
+}
+
+int list_types() {
+    for (int32_t i = 0; i < vlox_tool::row_cnt; i++) {
+        const vlox_tool::row &r = vlox_tool::rows[i];
+        std::printf("%d\t%s\t%s\n", r.type, r.name, r.family);
+    }
+    return 0;
+}
+
+int describe(const char *arg) {
+    int32_t type = 0;
+    if (!parse_type(arg, &type))
+        return usage_error("unknown message type", arg);
+    const vlox_tool::row *r = vlox_tool::find_row(type);
+    if (!r) {
+        const char *name = declared_name(type);
+        std::fprintf(stderr, "vloxmsg: message type %d%s%s%s is not read by this library\n", type,
+                     name ? " (" : "", name ? name : "", name ? ")" : "");
+        return 1;
+    }
+    vlox_tool::describe_row(stdout, *r);
+    return 0;
+}
+
+int parse(const char *type_arg, const char *path) {
+    int32_t type = 0;
+    if (!parse_type(type_arg, &type))
+        return usage_error("unknown message type", type_arg);
+
+    char *text = nullptr;
+    if (!path || std::strcmp(path, "-") == 0) {
+        text = read_all(stdin);
+        if (!text) {
+            std::fprintf(stderr, "vloxmsg: cannot read standard input: %s\n", std::strerror(errno));
+            return 2;
+        }
+    } else {
+        std::FILE *f = std::fopen(path, "rb");
+        if (!f) {
+            std::fprintf(stderr, "vloxmsg: cannot open '%s': %s\n", path, std::strerror(errno));
+            return 2;
+        }
+        text = read_all(f);
+        int err = errno;
+        std::fclose(f);
+        if (!text) {
+            std::fprintf(stderr, "vloxmsg: cannot read '%s': %s\n", path, std::strerror(err));
+            return 2;
+        }
+    }
+
+    vlox_json_msg *msg = nullptr;
+    int32_t rc = vlox_parse_json_msg(text, &msg, type);
+    std::free(text);
+    std::printf("result: %d (%s)\n", rc, vlox_result_text(rc));
+    vlox_delete_json_msg(msg);
+    return rc == VLOX_OK ? 0 : 1;
+}
+
+// An argument that starts with '-' is an option, except "-" itself and a
+// negative type number.
+bool is_option(const char *arg) {
+    int32_t type;
+    return arg[0] == '-' && arg[1] != '\0' && !parse_type(arg, &type);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-        for (int32_t i = 0; i < callback_cnt; i++)
-            std::printf("%d\t%s\t%s\n", callbacks[i].type, callbacks[i].name, callbacks[i].family);
+    if (argc < 2)
+        return usage_error(nullptr, nullptr);
+    const char *first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
+        if (argc != 2)
+            return usage_error(nullptr, nullptr);
+        std::fputs(usage_text, stdout);
         return 0;
     }
-    if (argc < 2 || argc > 3 || argv[1][0] == '-')
-        return usage();
-
-    int32_t type = 0;
-    if (!parse_type(argv[1], &type)) {
-        std::fprintf(stderr, "vloxmsg: unknown message type '%s' (see vloxmsg --list)\n", argv[1]);
-        return 2;
+    if (std::strcmp(first, "--version") == 0) {
+        if (argc != 2)
+            return usage_error(nullptr, nullptr);
+        std::printf("vloxmsg %s\n", VLOXMSG_VERSION);
+        return 0;
     }
-
-    std::string text;
-    if (argc == 3) {
-        std::FILE *f = std::fopen(argv[2], "rb");
-        if (!f) {
-            std::fprintf(stderr, "vloxmsg: cannot open '%s': %s\n", argv[2], std::strerror(errno));
-            return 2;
-        }
-        bool ok = read_all(f, &text);
-        std::fclose(f);
-        if (!ok) {
-            std::fprintf(stderr, "vloxmsg: cannot read '%s'\n", argv[2]);
-            return 2;
-        }
-    } else if (!read_all(stdin, &text)) {
-        std::fprintf(stderr, "vloxmsg: cannot read standard input\n");
-        return 2;
-    }
-
-    vlox_json_msg *msg = nullptr;
-    int32_t rc = vlox_parse_json_msg(text.c_str(), &msg, type);
-    std::printf("result: %d (%s)\n", rc, meaning(rc));
-    vlox_delete_json_msg(msg);
-    return rc == VLOX_OK ? 0 : 1;
+    if (std::strcmp(first, "--list") == 0)
+        return argc == 2 ? list_types() : usage_error(nullptr, nullptr);
+    if (std::strcmp(first, "--describe") == 0)
+        return argc == 3 ? describe(argv[2]) : usage_error(nullptr, nullptr);
+    if (is_option(first))
+        return usage_error("unknown option", first);
+    if (argc > 3 || (argc == 3 && is_option(argv[2])))
+        return usage_error(nullptr, nullptr);
+    return parse(first, argc == 3 ? argv[2] : nullptr);
 }

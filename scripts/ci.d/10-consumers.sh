@@ -3,7 +3,8 @@
 # program tests/consumer/consumer.c against it twice, as users do: with
 # pkg-config and with CMake's find_package. Both must print the parsed
 # weather report (tests/consumer/expected.txt). Also checks that the
-# installed library exports exactly the two entry points.
+# installed library exports exactly the two entry points, and that the
+# installed tool runs it.
 #   CONSUMER_BUILD: build tree to install from (default: build-ci/ when it
 #   holds a configured build, else build-consumer/, configured here)
 set -eu
@@ -15,7 +16,7 @@ if [ -z "$BUILD" ]; then
     if [ -f build-ci/CMakeCache.txt ]; then BUILD=build-ci; else BUILD=build-consumer; fi
 fi
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S . -B "$BUILD" -DVLOXMSG_BUILD_TESTS=OFF >/dev/null
+    cmake -S . -B "$BUILD" -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$BUILD" -j "$(nproc)" >/dev/null
 
@@ -88,6 +89,17 @@ if [ "$found" != "$PREFIX/lib/cmake/vloxmsg" ]; then
 fi
 # Runs through the build tree's RPATH to the installed library.
 check "consumer (CMake)" "$TMP/cmake/consumer"
+
+# 3. The installed tool runs the installed library, found by its run path
+# relative to itself, without LD_LIBRARY_PATH.
+loaded=$(ldd "$PREFIX/bin/vloxmsg" | sed -n 's/^[[:space:]]*libvloxmsg\.so\.[0-9]* => \([^ ]*\).*/\1/p')
+last=$("$PREFIX/bin/vloxmsg" 6002 examples/6002_weather_info.json | tail -n 1)
+if [ "$(readlink -f "$loaded")" = "$(readlink -f "$LIB")" ] && [ "$last" = "result: 0 (success)" ]; then
+    echo "tool (installed): ok, runs $loaded"
+else
+    echo "tool (installed): FAILED: loads '$loaded', printed '$last'"
+    fail=1
+fi
 
 [ $fail -eq 0 ] && echo "consumers: all passed"
 exit $fail

@@ -1,8 +1,55 @@
 #!/bin/sh
-# CI job: cross-builds for the target, 32-bit ARM (armhf), into
-# build-armhf/ and runs the whole test suite under qemu user-mode emulation.
+# CI job: the target, 32-bit ARM (armhf).
+#  1. Cross-builds into build-armhf/ and runs the whole test suite under
+#     qemu user-mode emulation (scripts/cross-test.sh).
+#  2. Cross-builds with testing off from a sysroot (CMAKE_SYSROOT) made of
+#     the armhf Debian packages of the C library and YAJL, on a PATH
+#     without qemu: such a build must run no target program, and must take
+#     its headers, libraries and .pc files from the sysroot only.
 set -eu
 cd "$(dirname "$0")/../.."
 start=$(date +%s)
 sh scripts/cross-test.sh
-echo "armhf job: $(($(date +%s) - start)) s"
+echo "armhf tests: $(($(date +%s) - start)) s"
+
+start=$(date +%s)
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+SYSROOT=$TMP/sysroot
+mkdir -p "$TMP/debs" "$SYSROOT"
+(cd "$TMP/debs" && apt-get download -qq libc6:armhf libc6-dev:armhf linux-libc-dev:armhf \
+    libcrypt1:armhf libcrypt-dev:armhf libgcc-s1:armhf libyajl2:armhf libyajl-dev:armhf \
+    2>&1 | grep -v 'unsandboxed' || true)
+for deb in "$TMP"/debs/*.deb; do
+    dpkg-deb -x "$deb" "$SYSROOT"
+done
+sh scripts/path-without-qemu.sh "$TMP/noqemu-bin"
+B=$TMP/build-sysroot
+if ! PATH=$TMP/noqemu-bin sh -c "cmake -S . -B '$B' -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE='$PWD/cmake/toolchains/arm-linux-gnueabihf.cmake' \
+    -DCMAKE_SYSROOT='$SYSROOT' && cmake --build '$B' -j '${JOBS:-$(nproc)}'" >"$TMP/build.log" 2>&1; then
+    cat "$TMP/build.log"
+    exit 1
+fi
+fail=0
+grep -q '^VLOXMSG_QEMU_ARM:FILEPATH=.*NOTFOUND$' "$B/CMakeCache.txt" || {
+    echo "the sysroot build found an emulator on a PATH without qemu"
+    fail=1
+}
+for var in YAJL_INCLUDE_DIRS YAJL_LIBRARY_DIRS; do
+    dir=$(sed -n "s/^$var:INTERNAL=//p" "$B/CMakeCache.txt")
+    case $dir in
+    "$SYSROOT"/*) echo "$var: $dir" ;;
+    *)
+        echo "$var is not in the sysroot: $dir"
+        fail=1
+        ;;
+    esac
+done
+for f in "$B/src/vloxmsglib/libvloxmsg.so.1" "$B/tools/vloxmsg"; do
+    machine=$(readelf -h "$f" | sed -n 's/^ *Machine: *//p')
+    echo "${f#"$B"/}: $machine"
+    [ "$machine" = "ARM" ] || fail=1
+done
+[ $fail -eq 0 ] && echo "armhf sysroot build: $(($(date +%s) - start)) s, no emulator"
+exit $fail

@@ -11,7 +11,7 @@ sh scripts/setup.sh clang libclang-rt-14-dev
 
 SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVLOXMSG_FUZZ=ON -DVLOXMSG_BUILD_TESTS=OFF
+    -DVLOXMSG_BUILD_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz -j "$(nproc)" --target vloxmsg_fuzz_all
 
 dir=build-fuzz/fuzz

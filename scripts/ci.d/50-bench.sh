@@ -7,7 +7,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 sh scripts/setup.sh libbenchmark-dev valgrind
 BUILD_DIR=${BENCH_BUILD_DIR:-build-bench}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLOXMSG_BUILD_TESTS=OFF
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVLOXMSG_BUILD_BENCH=ON
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench vloxmsg_bench_driver
 "$BUILD_DIR/bench/vloxmsg_bench" --quick
 corpus=$BUILD_DIR/bench/corpus

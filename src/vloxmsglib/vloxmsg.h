@@ -10,15 +10,24 @@
  * - The payload record of the envelope's message type starts at the
  *   envelope's address: it is the member of vlox_json_msg.payload named
  *   like the record, and the union is the envelope's first member.
- * - Every text (char *) is an owned, NUL-terminated copy, or NULL when the
- *   message did not carry it. A "number text" is the decimal rendering of a
- *   JSON number's integer value, "0" when the number was absent.
+ * - Every text (char *) is an owned, NUL-terminated copy of a JSON string,
+ *   or NULL when the key is missing or its value is no string (a number, a
+ *   JSON null, ...). A "number text" is the decimal rendering of a JSON
+ *   number's integer value, "0" when the number was absent. An int32_t
+ *   field other than a count holds the low 32 bits of a JSON number's
+ *   integer value, 0 when the key is missing or its value is no number.
  * - Every int32_t count K_count directly precedes its pointer K to a block
  *   of K_count element records. The exceptions are the paged audio header
  *   xm_common_page_data and the paged list records laid out like it, where
  *   total_page, current_page and total_count stand between retData_count
  *   and retData.
- * - Field names follow the JSON keys they are filled from.
+ * - Field names follow the JSON keys they are filled from. Each record's
+ *   comment names the JSON object or array element that fills it (the
+ *   "root object" is the message's top-level value); a field's comment
+ *   says where its key differs, where it can be NULL although its key is
+ *   present, or where its kind is not the obvious one. A nested array that
+ *   is missing or empty leaves its count 0 and its block NULL unless the
+ *   field's comment says otherwise.
  *
  * The records are read-only for the application and are released as a
  * whole by vlox_delete_json_msg().
@@ -27,6 +36,16 @@
 #define VLOXMSG_H
 
 #include <stdint.h>
+
+/* Version of the library this header belongs to. The major version is the
+ * SONAME's (libvloxmsg.so.1): it changes only when a record, a type number,
+ * a result code or an entry point changes incompatibly. A minor version
+ * registers further message types or adds to this header; a patch version
+ * fixes behaviour without changing the interface. */
+#define VLOXMSG_VERSION_MAJOR 1
+#define VLOXMSG_VERSION_MINOR 0
+#define VLOXMSG_VERSION_PATCH 0
+#define VLOXMSG_VERSION "1.0.0"
 
 #ifdef __cplusplus
 extern "C" {
@@ -102,29 +121,30 @@ enum vlox_result {
  * Vehicle service platform messages
  * ------------------------------------------------------------------------ */
 
-/* One city of a province in the weather city list. */
+/* One element of a province's "citys" array. */
 typedef struct weather_city_city {
     char *id;
     char *city_name;
     char *city_code;
 } weather_city_city;
 
-/* One province of the weather city list, with its cities. */
+/* One element of the "Result" array: a province and its cities. */
 typedef struct weather_city_prov {
     char *id;
     char *prov_name;
     char *prov_code;
     int32_t citys_count;
-    weather_city_city *citys;           /* NULL when the province has no cities */
+    weather_city_city *citys;           /* NULL when "citys" is missing or empty */
 } weather_city_prov;
 
-/* Weather city list (6001): the provinces and their cities. */
+/* Weather city list (6001), from the root object: its required "Result"
+ * array. */
 typedef struct weather_city {
     int32_t Result_count;
-    weather_city_prov *Result;
+    weather_city_prov *Result;          /* not NULL, even for an empty array */
 } weather_city;
 
-/* One weather observation or forecast of a city. */
+/* One element of a city's "weathers" array: an observation or forecast. */
 typedef struct weather_info_weather {
     char *id;
     char *weather_date;
@@ -136,21 +156,22 @@ typedef struct weather_info_weather {
     char *windstrenth;
 } weather_info_weather;
 
-/* The weathers of one city in the weather report. */
+/* One element of the "result" array: a city and its weathers. */
 typedef struct weather_info_city {
     char *city_code;
     int32_t weathers_count;
-    weather_info_weather *weathers;     /* NULL when the city has no weathers */
+    weather_info_weather *weathers;     /* NULL when "weathers" is missing or empty */
 } weather_info_city;
 
-/* Weather report (6002): the weathers of several cities. */
+/* Weather report (6002), from the root object: "sumnumber" and the
+ * required "result" array. */
 typedef struct weather_info {
     char *sumnumber;                    /* as sent; not used for counting */
     int32_t result_count;
-    weather_info_city *result;
+    weather_info_city *result;          /* not NULL, even for an empty array */
 } weather_info;
 
-/* One driving team of the team list. */
+/* One element of the "teams" array: a driving team. */
 typedef struct team_list_team {
     char *team_id;
     char *team_name;
@@ -161,15 +182,16 @@ typedef struct team_list_team {
     char *team_status;
 } team_list_team;
 
-/* Team list (8001): the driving teams. */
+/* Team list (8001), from the root object: two announced counts and the
+ * required "teams" array. */
 typedef struct team_list {
     char *sumnumber;                    /* total number of teams, as sent */
     char *getnumber;                    /* teams in this message, as sent */
     int32_t teams_count;
-    team_list_team *teams;
+    team_list_team *teams;              /* not NULL, even for an empty array */
 } team_list;
 
-/* One member of a team's member list. */
+/* One element of the "members" array of a member list. */
 typedef struct member_list_member {
     char *member_id;
     char *member_name;
@@ -181,14 +203,15 @@ typedef struct member_list_member {
     char *member_lat;
 } member_list_member;
 
-/* Member list (8005): the members of a team. */
+/* Member list (8005), from the root object: "sumnumber" and the required
+ * "members" array. */
 typedef struct member_list {
     char *sumnumber;                    /* number of members, as sent */
     int32_t members_count;
-    member_list_member *members;
+    member_list_member *members;        /* not NULL, even for an empty array */
 } member_list;
 
-/* The location of one team member. */
+/* One element of the "members" array of the member locations. */
 typedef struct member_loc_member {
     char *member_id;
     char *nickname;
@@ -197,14 +220,16 @@ typedef struct member_loc_member {
     char *member_lat;
 } member_loc_member;
 
-/* Member location (8004): where the members of a team are. */
+/* Member locations (8004), from the root object: "sumnumber" and the
+ * required "members" array. */
 typedef struct member_loc {
     char *sumnumber;                    /* number of members, as sent */
     int32_t members_count;
-    member_loc_member *members;
+    member_loc_member *members;         /* not NULL, even for an empty array */
 } member_loc;
 
-/* One news type. */
+/* One element of the "newstype" array. The member that holds "typename" is
+ * typename_ in C++, where the key is a keyword. */
 typedef struct news_type_item {
     char *id;
 #ifdef __cplusplus
@@ -216,13 +241,13 @@ typedef struct news_type_item {
     char *status;
 } news_type_item;
 
-/* News types (5001): the list of news types. */
+/* News types (5001), from the root object: its required "newstype" array. */
 typedef struct news_type {
     int32_t newstype_count;
-    news_type_item *newstype;
+    news_type_item *newstype;           /* not NULL, even for an empty array */
 } news_type;
 
-/* One news item. */
+/* One element of the "news" array. */
 typedef struct news_item {
     char *id;
     char *title;
@@ -230,14 +255,16 @@ typedef struct news_item {
     char *news_time;
 } news_item;
 
-/* News (5004): a list of news items. */
+/* News (5004), from the root object: "sumnumber" and the required "news"
+ * array. */
 typedef struct news {
     char *sumnumber;                    /* number of items, as sent */
     int32_t news_count;
-    news_item *news;
+    news_item *news;                    /* not NULL, even for an empty array */
 } news;
 
-/* One item sent to the car. */
+/* One element of the "sendtocar_body" array: a place or note sent to the
+ * car. */
 typedef struct send_to_car_item {
     char *content;
     char *lon;
@@ -245,28 +272,31 @@ typedef struct send_to_car_item {
     char *time;
 } send_to_car_item;
 
-/* Send to car (2006): places and notes sent to the car. */
+/* Send to car (2006), from the root object: "sumnumber" and the required
+ * "sendtocar_body" array. */
 typedef struct send_to_car {
     char *sumnumber;                    /* number of items, as sent */
     int32_t sendtocar_body_count;
-    send_to_car_item *sendtocar_body;
+    send_to_car_item *sendtocar_body;   /* not NULL, even for an empty array */
 } send_to_car;
 
-/* One short message type. */
+/* One element of the "mesgtypes" array. */
 typedef struct short_msg_type_item {
     char *mesgtype_id;
     char *mesgtype_title;
     char *mesgtype_type;
 } short_msg_type_item;
 
-/* Short message types (2002): the list of short message types. */
+/* Short message types (2002), from the root object: "sumnumber" and the
+ * required "mesgtypes" array. */
 typedef struct short_msg_type {
     char *sumnumber;                    /* number of types, as sent */
     int32_t mesgtypes_count;
-    short_msg_type_item *mesgtypes;
+    short_msg_type_item *mesgtypes;     /* not NULL, even for an empty array */
 } short_msg_type;
 
-/* One entry of a short message list. */
+/* One element of the "messages" array of the short message list: the
+ * header of a message. */
 typedef struct short_msg_list_item {
     char *message_id;
     char *message_title;
@@ -277,24 +307,27 @@ typedef struct short_msg_list_item {
     char *message_read;
 } short_msg_list_item;
 
-/* Short message list (2003): the headers of short messages. */
+/* Short message list (2003), from the root object: "sumnumber" and the
+ * required "messages" array. */
 typedef struct short_msg_list {
     char *sumnumber;                    /* number of messages, as sent */
     int32_t messages_count;
-    short_msg_list_item *messages;
+    short_msg_list_item *messages;      /* not NULL, even for an empty array */
 } short_msg_list;
 
-/* One multimedia attachment of a short message. */
+/* One element of a "message_multimedia_body" array (2004, 2005): a
+ * multimedia attachment. */
 typedef struct msg_attachment {
     char *message_multimedia_id;
     char *message_multimedia_name;
     char *message_multimedia_type;
-    char *message_multimedia_length;
+    char *message_multimedia_length;    /* a JSON string, not a number */
     char *message_multimedia;
 } msg_attachment;
 
-/* One short message in full, with its attachments. Unlike the list entry,
- * the type fields follow message_from and publish_time. */
+/* One element of the "messages" array of the short message detail: a
+ * message in full, with its attachments. Unlike the list entry, the type
+ * fields follow message_from and publish_time. */
 typedef struct short_msg_detail_item {
     char *message_id;
     char *message_title;
@@ -305,31 +338,34 @@ typedef struct short_msg_detail_item {
     char *message_body;
     char *obtainType;
     int32_t message_multimedia_body_count;
-    msg_attachment *message_multimedia_body;    /* NULL when there are none */
+    msg_attachment *message_multimedia_body; /* NULL when missing or empty */
 } short_msg_detail_item;
 
-/* Short message detail (2004): full short messages. */
+/* Short message detail (2004), from the root object: "sumnumber" and the
+ * required "messages" array. */
 typedef struct short_msg_detail {
     char *sumnumber;                    /* number of messages, as sent */
     int32_t messages_count;
-    short_msg_detail_item *messages;
+    short_msg_detail_item *messages;    /* not NULL, even for an empty array */
 } short_msg_detail;
 
-/* Single message attachment (2005): the attachments of one message. */
+/* Single message attachment (2005), from the root object: "message_id" and
+ * the required "message_multimedia_body" array. */
 typedef struct msg_single_attach {
     char *message_id;
     int32_t message_multimedia_body_count;
-    msg_attachment *message_multimedia_body;
+    msg_attachment *message_multimedia_body; /* not NULL, even for an empty array */
 } msg_single_attach;
 
-/* One check item of a maintenance record. */
+/* One element of a maintenance record's "check_content" array. */
 typedef struct maintain_check_item {
     char *content_key;
     char *content_value;
     char *content_cost;
 } maintain_check_item;
 
-/* One maintenance record of the vehicle. */
+/* One element of the "maintainRecords" array: a maintenance record of the
+ * vehicle. */
 typedef struct maintain_record {
     char *id;
     char *maintain_date;
@@ -338,23 +374,26 @@ typedef struct maintain_record {
     char *check_cost;
     char *check_status;
     int32_t check_content_count;
-    maintain_check_item *check_content; /* NULL when there are none */
+    maintain_check_item *check_content; /* NULL when missing or empty */
 } maintain_record;
 
-/* Maintenance records (7001): the vehicle's maintenance history. */
+/* Maintenance records (7001), from the root object: "sumnumber" and the
+ * required "maintainRecords" array. */
 typedef struct maintain_list {
     char *sumnumber;                    /* number of records, as sent */
     int32_t maintainRecords_count;
-    maintain_record *maintainRecords;
+    maintain_record *maintainRecords;   /* not NULL, even for an empty array */
 } maintain_list;
 
-/* Maintenance status (7002). */
+/* Maintenance status (7002), from the root object: its required "result"
+ * text. */
 typedef struct maintain_status {
     char *result;
 } maintain_status;
 
-/* One via point of a route destination; the place fields are taken from
- * the via's "poiinfo" object and are NULL when it has none. */
+/* One element of a destination's "vias" array: "viaid", then the place
+ * fields, read from the via's "poiinfo" object; they are all NULL when it
+ * has none. */
 typedef struct one_key_route_via {
     char *viaid;
     char *pname;
@@ -364,7 +403,8 @@ typedef struct one_key_route_via {
     char *address;
 } one_key_route_via;
 
-/* One destination of a one-key route, with its via points. */
+/* One element of the "destination" array: a destination with its via
+ * points. */
 typedef struct one_key_route_destination {
     char *pname;                        /* place name */
     char *lon;
@@ -372,18 +412,19 @@ typedef struct one_key_route_destination {
     char *tel;
     char *address;
     int32_t vias_count;
-    one_key_route_via *vias;            /* NULL when there are none */
+    one_key_route_via *vias;            /* NULL when "vias" is missing or empty */
 } one_key_route_destination;
 
-/* One-key route (3001): a route with its destinations. The fields come
- * from the "Result" object. */
+/* One-key route (3001): every field comes from the required "Result"
+ * object of the root, which holds the required "destination" array. */
 typedef struct one_key_route {
     char *navicondition;
     int32_t destination_count;
-    one_key_route_destination *destination;
+    one_key_route_destination *destination; /* not NULL, even for an empty array */
 } one_key_route;
 
-/* One place found by a keyword, POI or around-POI search. */
+/* One element of the "result" array of a keyword, POI or around-POI
+ * search. */
 typedef struct net_search_poi {
     char *id;
     char *keyword;
@@ -393,7 +434,7 @@ typedef struct net_search_poi {
     char *lat;
 } net_search_poi;
 
-/* One crossing found by a crossing search. */
+/* One element of the "result" array of a crossing search. */
 typedef struct net_search_cross {
     char *id;
     char *street;
@@ -402,39 +443,45 @@ typedef struct net_search_cross {
     char *lat;
 } net_search_cross;
 
-/* Keyword search result (4001). */
+/* Keyword search result (4001), from the root object: "sumnumber" and the
+ * required "result" array. */
 typedef struct net_key_search_res {
     char *sumnumber;                    /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;
+    net_search_poi *result;             /* not NULL, even for an empty array */
 } net_key_search_res;
 
-/* POI search result (4002). */
+/* POI search result (4002), from the root object: "sumnumber" and the
+ * required "result" array. */
 typedef struct net_poi_search_res {
     char *sumnumber;                    /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;
+    net_search_poi *result;             /* not NULL, even for an empty array */
 } net_poi_search_res;
 
-/* Crossing search result (4003). */
+/* Crossing search result (4003), from the root object: "sumnumber" and the
+ * required "result" array. */
 typedef struct net_cross_search_res {
     char *sumnumber;                    /* as sent; never compared */
     int32_t result_count;
-    net_search_cross *result;
+    net_search_cross *result;           /* not NULL, even for an empty array */
 } net_cross_search_res;
 
-/* Around-POI search result (4004). */
+/* Around-POI search result (4004), from the root object: "sumnumber" and
+ * the required "result" array. */
 typedef struct net_around_poi_search_res {
     char *sumnumber;                    /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;
+    net_search_poi *result;             /* not NULL, even for an empty array */
 } net_around_poi_search_res;
 
 /* ------------------------------------------------------------------------
  * Portal content messages
  * ------------------------------------------------------------------------ */
 
-/* Header at the start of every portal message record. */
+/* The header of every portal message, read from the members "requestID",
+ * "time", "resCode" and "resMsg" of the root object: the first field of
+ * every portal payload record. */
 typedef struct t7q_header {
     char *requestID;
     char *time;
@@ -442,94 +489,104 @@ typedef struct t7q_header {
     char *resMsg;
 } t7q_header;
 
-/* One news channel. */
+/* One element of the "channelList" array in "resContent". */
 typedef struct t7q_news_channel_item {
     char *channelId;
     char *name;
 } t7q_news_channel_item;
 
-/* News channel list (1). */
+/* News channel list (1), from the root object: the header, "totalNum"
+ * (beside "resContent", not in it) and the required array "resContent" /
+ * "channelList". */
 typedef struct t7q_news_channel {
     t7q_header header;
-    int32_t totalNum;                   /* number of channels in channelList */
-    t7q_news_channel_item *channelList; /* from "resContent" / "channelList" */
+    int32_t totalNum;                   /* set to the array's length when they differ */
+    t7q_news_channel_item *channelList; /* not NULL, even for an empty array */
 } t7q_news_channel;
 
-/* One part of a news item's content: an image part (height, width, url)
- * or a text part (text). */
+/* One element of a news item's "allList" array: an image part (an object
+ * with "height", "width" and "url") or a text part (a JSON string). */
 typedef struct t7q_news_part {
-    char *height;
-    char *width;
-    char *url;
+    char *height;                       /* NULL for a text part */
+    char *width;                        /* NULL for a text part */
+    char *url;                          /* NULL for a text part */
     char *text;                         /* the element itself, for a text part */
 } t7q_news_part;
 
-/* One image of a news item. */
+/* One element of a news item's "imageurls" array. */
 typedef struct t7q_news_image {
     char *height;
     char *width;
     char *url;
 } t7q_news_image;
 
-/* One news item of a news page. */
+/* One element of the page's "contentlist" array: a news item. Its two
+ * arrays stand between desc and pubDate. */
 typedef struct t7q_news_item {
     char *channelId;
     char *channelName;
     char *content;
     char *desc;
     int32_t allList_count;
-    t7q_news_part *allList;
+    t7q_news_part *allList;             /* NULL when "allList" is missing or empty */
     int32_t imageurls_count;            /* also 0 when the item has no "allList" */
-    t7q_news_image *imageurls;
+    t7q_news_image *imageurls;          /* NULL then too, or when missing or empty */
     char *pubDate;
     char *source;
     char *title;
 } t7q_news_item;
 
-/* One page of news items, from "resContent" / "page". */
+/* The "page" object in "resContent" of a news page, with its required
+ * "contentlist" array. */
 typedef struct t7q_news_page {
     char *allNum;
     char *allPages;
     char *currentPage;
     int32_t contentlist_count;
-    t7q_news_item *contentlist;         /* NULL when the page is empty */
+    t7q_news_item *contentlist;         /* NULL when the array is empty */
 } t7q_news_page;
 
-/* News page (2). */
+/* News page (2), from the root object: the header, and the page from the
+ * required object "resContent" / "page". */
 typedef struct t7q_news {
     t7q_header header;
     t7q_news_page page;
 } t7q_news;
 
-/* One city of a portal weather city list. */
+/* One city: an element of the city array of types 3 and 19, or the
+ * "resContent" object itself for the current city (20). */
 typedef struct t7q_weather_city_item {
-    char *prov;                         /* set by the city search only */
+    char *prov;                         /* set by the city search (19) only */
     char *city;
-    char *area_code;                    /* NULL for the current city */
+    char *area_code;                    /* NULL for the current city (20) */
 } t7q_weather_city_item;
 
-/* Weather city list (3), from "resContent" / "cityList". */
+/* Weather city list (3), from the root object: the header and the array
+ * "resContent" / "cityList". */
 typedef struct t7q_weather_city {
     t7q_header header;
     int32_t cityList_count;
     t7q_weather_city_item *cityList;
 } t7q_weather_city;
 
-/* Weather city search result (19), from the "resContent" array. */
+/* Weather city search result (19), from the root object: the header and
+ * the "resContent" array. */
 typedef struct t7q_search_weather_city {
     t7q_header header;
     int32_t cityList_count;
     t7q_weather_city_item *cityList;
 } t7q_search_weather_city;
 
-/* Current weather city (20): always one city, from "resContent". */
+/* Current weather city (20), from the root object: the header and one
+ * city, read from the "resContent" object. */
 typedef struct t7q_weather_current_city {
     t7q_header header;
-    int32_t cityList_count;
+    int32_t cityList_count;             /* always 1 */
     t7q_weather_city_item *cityList;
 } t7q_weather_current_city;
 
-/* One day of the weather forecast. */
+/* One element of the "weatherlist" array in "resContent": the forecast of
+ * one day. */
 typedef struct t7q_weather_forecast {
     char *date;
     char *max;
@@ -538,8 +595,9 @@ typedef struct t7q_weather_forecast {
     char *txt_d;
 } t7q_weather_forecast;
 
-/* Weather report (4). Every field after the header comes from the
- * "resContent" object. */
+/* Weather report (4), from the root object: the header, then every other
+ * field from the "resContent" object, where a member sent as a JSON number
+ * instead of a string gives NULL. */
 typedef struct t7q_weather {
     t7q_header header;
     char *city;
@@ -570,38 +628,42 @@ typedef struct t7q_weather {
     char *pop;
     char *pcpn;
     int32_t weatherlist_count;
-    t7q_weather_forecast *weatherlist;
+    t7q_weather_forecast *weatherlist;  /* not NULL, even for an empty array */
 } t7q_weather;
 
 /* ------------------------------------------------------------------------
  * Audio content messages
  * ------------------------------------------------------------------------ */
 
-/* Common result header of the audio list messages. Every list payload
- * record below has this layout, with retData typed for its elements. */
+/* Result header of the audio list messages, from the root object:
+ * "interfaceGroup", "resultCode", "resultMsg" and the "retData" array.
+ * Every list payload record below has this layout, with retData typed for
+ * its elements. */
 typedef struct xm_common_data {
     char *interfaceGroup;
-    char *resultCode;
+    char *resultCode;                   /* NULL when sent as a JSON number */
     char *resultMsg;
-    int32_t retData_count;
-    void *retData;
+    int32_t retData_count;              /* 0 when "retData" is no array */
+    void *retData;                      /* the elements of "retData" */
 } xm_common_data;
 
-/* Paged result header of the audio paged list messages. Every paged
- * payload record below has this layout, with retData typed for its
- * elements; the paging integers stand between the count and the block. */
+/* Paged result header of the audio paged list messages, from the root
+ * object: xm_common_data's members and the paging integers "total_page",
+ * "current_page" and "total_count". Every paged payload record below has
+ * this layout, with retData typed for its elements; the paging integers
+ * stand between the count and the block. */
 typedef struct xm_common_page_data {
     char *interfaceGroup;
     char *resultCode;
     char *resultMsg;
-    int32_t retData_count;
+    int32_t retData_count;              /* 0 when "retData" is no array */
     int32_t total_page;
     int32_t current_page;
     int32_t total_count;                /* as sent; not compared */
-    void *retData;
+    void *retData;                      /* the elements of "retData" */
 } xm_common_page_data;
 
-/* One audio category. */
+/* One element of the "retData" array of the category list (5). */
 typedef struct xm_category {
     char *category_name;
     char *cover_url_large;
@@ -610,7 +672,8 @@ typedef struct xm_category {
     int32_t id;
 } xm_category;
 
-/* Category list (5). */
+/* Category list (5), from the root object: the result header
+ * (xm_common_data) and the "retData" array of categories. */
 typedef struct xm_categories_list {
     char *interfaceGroup;
     char *resultCode;
@@ -619,12 +682,13 @@ typedef struct xm_categories_list {
     xm_category *retData;
 } xm_categories_list;
 
-/* One tag. */
+/* One element of the "retData" array of the tag list (6). */
 typedef struct xm_tag {
     char *tag_name;
 } xm_tag;
 
-/* Tag list (6). */
+/* Tag list (6), from the root object: the result header (xm_common_data)
+ * and the "retData" array of tags. */
 typedef struct xm_tag_list {
     char *interfaceGroup;
     char *resultCode;
@@ -633,7 +697,7 @@ typedef struct xm_tag_list {
     xm_tag *retData;
 } xm_tag_list;
 
-/* One album of an album page. */
+/* One element of the "retData" array of an album page (7). */
 typedef struct xm_album {
     int32_t id;
     char *album_title;
@@ -644,7 +708,8 @@ typedef struct xm_album {
     char *album_intro;
 } xm_album;
 
-/* Album page (7). */
+/* Album page (7), from the root object: the paged result header
+ * (xm_common_page_data) and the "retData" array of albums. */
 typedef struct xm_albums_list {
     char *interfaceGroup;
     char *resultCode;
@@ -656,7 +721,8 @@ typedef struct xm_albums_list {
     xm_album *retData;
 } xm_albums_list;
 
-/* The album a browsed track belongs to. */
+/* The "subordinated_album" object of a browsed track: the album it belongs
+ * to. */
 typedef struct xm_subordinated_album {
     char *album_title;
     char *cover_url_large;
@@ -665,7 +731,7 @@ typedef struct xm_subordinated_album {
     int32_t id;                         /* the album's id */
 } xm_subordinated_album;
 
-/* One track of an album browse page. */
+/* One element of the "retData" array of an album browse page (8): a track. */
 typedef struct xm_browse_track {
     char *cover_url_large;
     char *cover_url_middle;
@@ -676,9 +742,11 @@ typedef struct xm_browse_track {
     char *track_title;
 } xm_browse_track;
 
-/* Album browse page (8): the tracks of an album. A page with total_page 0
- * carries no tracks: retData is then NULL while retData_count still gives
- * the length of the array that was sent, so test retData before use. */
+/* Album browse page (8), from the root object: the paged result header
+ * (xm_common_page_data) and the "retData" array of tracks. A page with
+ * total_page 0 carries no tracks: retData is then NULL while retData_count
+ * still gives the length of the array that was sent, so test retData
+ * before use. */
 typedef struct xm_albums_browse {
     char *interfaceGroup;
     char *resultCode;
@@ -690,14 +758,15 @@ typedef struct xm_albums_browse {
     xm_browse_track *retData;
 } xm_albums_browse;
 
-/* One province with live radio. */
+/* One element of the "retData" array of the live radio provinces (9). */
 typedef struct xm_province {
     char *province_name;
     int32_t province_code;
     int32_t id;
 } xm_province;
 
-/* Live radio provinces (9). */
+/* Live radio provinces (9), from the root object: the result header
+ * (xm_common_data) and the "retData" array of provinces. */
 typedef struct xm_live_province {
     char *interfaceGroup;
     char *resultCode;
@@ -706,14 +775,15 @@ typedef struct xm_live_province {
     xm_province *retData;
 } xm_live_province;
 
-/* One city with live radio. */
+/* One element of the "retData" array of the live radio cities (10). */
 typedef struct xm_city {
     int32_t id;
     char *city_name;
     int32_t city_code;
 } xm_city;
 
-/* Live radio cities (10). */
+/* Live radio cities (10), from the root object: the result header
+ * (xm_common_data) and the "retData" array of cities. */
 typedef struct xm_live_city {
     char *interfaceGroup;
     char *resultCode;
@@ -722,7 +792,7 @@ typedef struct xm_live_city {
     xm_city *retData;
 } xm_live_city;
 
-/* One live radio station. */
+/* One element of the "retData" array of a city's live radio stations (11). */
 typedef struct xm_radio {
     char *cover_url_large;
     char *cover_url_small;
@@ -731,7 +801,8 @@ typedef struct xm_radio {
     int32_t id;                         /* the station's id */
 } xm_radio;
 
-/* Live radio stations of a city (11). */
+/* Live radio stations of a city (11), from the root object: the paged
+ * result header (xm_common_page_data) and the "retData" array of stations. */
 typedef struct xm_live_radio_of_city {
     char *interfaceGroup;
     char *resultCode;
@@ -743,8 +814,8 @@ typedef struct xm_live_radio_of_city {
     xm_radio *retData;
 } xm_live_radio_of_city;
 
-/* Current radio (16): the station on air. The fields after the header
- * texts come from the "retData" object. */
+/* Current radio (16), from the root object: the header texts, then the
+ * station on air from the "retData" object. */
 typedef struct xm_current_radio_info {
     char *interfaceGroup;
     char *resultCode;
@@ -756,21 +827,21 @@ typedef struct xm_current_radio_info {
     char *rate24AacUrl;
     char *rate24TsUrl;
     char *rate64AacUrl;
-    char *scheduleId;
+    char *scheduleId;                   /* text, unlike the integer ids */
     char *program_name;
     char *radio_desc;
     char *kind;
     int32_t id;                         /* the station's id */
 } xm_current_radio_info;
 
-/* One entry of a ranking's item list. */
+/* One element of a ranking's "index_rank_items" array. */
 typedef struct xm_rank_item {
     char *content_type;
     char *title;
     int32_t id;
 } xm_rank_item;
 
-/* One ranking. */
+/* One element of the "retData" array of the ranking list (12): a ranking. */
 typedef struct xm_rank {
     char *rank_title;
     char *cover_url;
@@ -778,7 +849,7 @@ typedef struct xm_rank {
     char *rank_sub_title;
     char *rank_first_item_title;
     int32_t index_rank_items_count;
-    xm_rank_item *index_rank_items;
+    xm_rank_item *index_rank_items;     /* NULL when missing or no array */
     char *rank_period_type;
     char *rank_key;
     int32_t category_id;
@@ -788,7 +859,8 @@ typedef struct xm_rank {
     int32_t rank_type;
 } xm_rank;
 
-/* Ranking list (12). */
+/* Ranking list (12), from the root object: the result header
+ * (xm_common_data) and the "retData" array of rankings. */
 typedef struct xm_rank_list {
     char *interfaceGroup;
     char *resultCode;
@@ -797,7 +869,7 @@ typedef struct xm_rank_list {
     xm_rank *retData;
 } xm_rank_list;
 
-/* One album of a ranking album page. */
+/* One element of the "retData" array of a ranking album page (13). */
 typedef struct xm_rank_album_item {
     char *album_intro;
     char *album_tags;
@@ -807,7 +879,8 @@ typedef struct xm_rank_album_item {
     int32_t id;                         /* the album's id */
 } xm_rank_album_item;
 
-/* Ranking album page (13). */
+/* Ranking album page (13), from the root object: the paged result header
+ * (xm_common_page_data) and the "retData" array of albums. */
 typedef struct xm_rank_album {
     char *interfaceGroup;
     char *resultCode;
@@ -819,7 +892,7 @@ typedef struct xm_rank_album {
     xm_rank_album_item *retData;
 } xm_rank_album;
 
-/* One album found by an album search. */
+/* One element of the "retData" array of an album search page (14). */
 typedef struct xm_search_album {
     char *album_intro;
     char *album_tags;
@@ -831,7 +904,8 @@ typedef struct xm_search_album {
     int32_t id;                         /* the album's id */
 } xm_search_album;
 
-/* Album search page (14). */
+/* Album search page (14), from the root object: the paged result header
+ * (xm_common_page_data) and the "retData" array of albums. */
 typedef struct xm_search_albums {
     char *interfaceGroup;
     char *resultCode;
@@ -843,13 +917,14 @@ typedef struct xm_search_albums {
     xm_search_album *retData;
 } xm_search_albums;
 
-/* The album a found track belongs to. */
+/* The "subordinated_album" object of a found track: the album it belongs
+ * to. */
 typedef struct xm_search_track_album {
     int32_t id;                         /* the album's id */
     char *album_title;
 } xm_search_track_album;
 
-/* One track found by a track search. */
+/* One element of the "retData" array of a track search page (15). */
 typedef struct xm_search_track {
     char *track_title;
     char *track_tags;
@@ -862,7 +937,8 @@ typedef struct xm_search_track {
     xm_search_track_album subordinated_album; /* 0/NULL when not sent */
 } xm_search_track;
 
-/* Track search page (15). */
+/* Track search page (15), from the root object: the paged result header
+ * (xm_common_page_data) and the "retData" array of tracks. */
 typedef struct xm_search_tracks {
     char *interfaceGroup;
     char *resultCode;
@@ -874,25 +950,27 @@ typedef struct xm_search_tracks {
     xm_search_track *retData;
 } xm_search_tracks;
 
-/* Play progress (17); currPos and percent come from "retData". */
+/* Play progress (17), from the root object: the header texts, then currPos
+ * and percent from the "retData" object. */
 typedef struct xm_play_progress {
     char *interfaceGroup;
     char *resultCode;
     char *resultMsg;
-    char *currPos;                      /* the play position */
-    char *percent;
+    char *currPos;                      /* the play position, as text */
+    char *percent;                      /* as text */
 } xm_play_progress;
 
-/* The announcer of a track that started playing. */
+/* The "announcer" object in "retData" of a track that started playing. */
 typedef struct xm_announcer {
-    char *id;
+    char *id;                           /* text, unlike the integer ids */
     char *avatar_url;
     char *nickname;
     char *kind;
 } xm_announcer;
 
-/* Track play started (18). The fields after the header texts come from
- * the "retData" object. */
+/* Track play started (18), from the root object: the header texts, then
+ * the track from the "retData" object, which holds the required
+ * "announcer" object. */
 typedef struct xm_track_play_started {
     char *interfaceGroup;
     char *resultCode;
@@ -908,7 +986,8 @@ typedef struct xm_track_play_started {
     xm_announcer announcer;
 } xm_track_play_started;
 
-/* Play status (30); playerState comes from "retData". */
+/* Play status (30), from the root object: the header texts, then
+ * playerState from the "retData" object. */
 typedef struct xm_play_status {
     char *interfaceGroup;
     char *resultCode;
@@ -920,19 +999,22 @@ typedef struct xm_play_status {
  * Music player messages
  * ------------------------------------------------------------------------ */
 
-/* Header at the start of every music player message record. */
+/* The header of every music player message, read from the members
+ * "taskId", "resCode" and "resMsg" of the root object: the first field of
+ * every music player payload record. */
 typedef struct baidu_header {
     int32_t taskId;
-    int32_t resCode;
+    int32_t resCode;                    /* 0 when sent as a JSON string */
     char *resMsg;
 } baidu_header;
 
-/* One song of a music list. */
+/* One element of the song array ("mItems" or "newSongsList") of a music
+ * list. */
 typedef struct baidu_music_item {
     char *mAlbumId;
     char *mAlbumTitle;
     char *mArtist;
-    char *mFileDuration;
+    char *mFileDuration;                /* NULL when sent as a JSON number */
     char *mId;
     char *mPicBig;
     char *mPicPremium;
@@ -940,16 +1022,19 @@ typedef struct baidu_music_item {
     char *mTitle;
 } baidu_music_item;
 
-/* Music list (21). The fields after the header come from "resContent". */
+/* Music list (21), from the root object: the header, then from the
+ * "resContent" object (not read when resCode is -1) the announced count
+ * and the songs. */
 typedef struct baidu_music_list {
     baidu_header header;
     int32_t mCount;                     /* as sent; not compared */
     int32_t mItems_count;
-    baidu_music_item *mItems;           /* from "mItems" or "newSongsList" */
+    baidu_music_item *mItems;           /* "mItems", or "newSongsList"; NULL if empty */
 } baidu_music_list;
 
-/* Play callback (22). The fields after the header come from
- * "resContent". */
+/* Play callback (22), from the root object: the header, then the fields
+ * after it from the "resContent" object, read only when resCode is 0. A
+ * resCode of 105 reads as 0, with all three fields 0. */
 typedef struct baidu_play_cb {
     baidu_header header;
     int32_t usable;
@@ -957,28 +1042,32 @@ typedef struct baidu_play_cb {
     int32_t durationData;
 } baidu_play_cb;
 
-/* Player status (23); status comes from "resContent". */
+/* Player status (23), from the root object: the header, then status from
+ * the "resContent" object, read only when resCode is 0. */
 typedef struct baidu_player_status {
     baidu_header header;
     int32_t status;
 } baidu_player_status;
 
-/* Play position (24); position comes from "resContent". */
+/* Play position (24), from the root object: the header, then position from
+ * the "resContent" object, read only when resCode is 0. */
 typedef struct baidu_play_position {
     baidu_header header;
     int32_t position;
 } baidu_play_position;
 
-/* Play progress (25); playedTime comes from "resContent". */
+/* Play progress (25), from the root object: the header, then playedTime
+ * from the "resContent" object, read only when resCode is 0. */
 typedef struct baidu_play_progress {
     baidu_header header;
     int32_t playedTime;
 } baidu_play_progress;
 
-/* Free play count (26); freeCnt comes from "resContent". */
+/* Free play count (26), from the root object: the header, then freeCnt
+ * from the "resContent" object, read only when resCode is 0. */
 typedef struct baidu_play_freecnt {
     baidu_header header;
-    char *freeCnt;
+    char *freeCnt;                      /* a JSON string; NULL when sent as a number */
 } baidu_play_freecnt;
 
 /* ------------------------------------------------------------------------
@@ -1082,6 +1171,33 @@ VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg, int3
  * threads at the same time.
  */
 VLOX_API int32_t vlox_delete_json_msg(vlox_json_msg *msg);
+
+/**
+ * @brief What a result code of vlox_parse_json_msg() means, in words.
+ *
+ * @param rc  A result code.
+ *
+ * @return A static, NUL-terminated text; never NULL. Defined here, so it
+ *         adds no symbol to the library.
+ */
+static inline const char *vlox_result_text(int32_t rc)
+{
+    switch (rc) {
+    case VLOX_OK:
+        return "success";
+    case VLOX_ERR_NO_TYPE:
+        return "unknown message type, or a failed portal, audio or music player "
+               "message";
+    case VLOX_ERR_NOMEM:
+        return "out of memory";
+    case VLOX_ERR_PARSE:
+        return "invalid JSON, or a required node missing or of another JSON type";
+    case VLOX_ERR_PARAMS:
+        return "invalid arguments";
+    default:
+        return rc < 0 ? "message parse failure" : "unknown result code";
+    }
+}
 
 #ifdef __cplusplus
 }

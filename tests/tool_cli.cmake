@@ -1,0 +1,105 @@
+# The vloxmsg tool as a user runs it: options, type names, standard input,
+# the reasons of unreadable input, --describe of every registered type.
+#   cmake -DTOOL=vloxmsg -DVERSION=1.0.0 -DEXAMPLES=examples [-DEMULATOR=a|b|c]
+#         -DSCRATCH=dir -P tool_cli.cmake
+# EMULATOR (its words separated by |) runs the tool of a cross build.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+set(failures 0)
+
+# Runs the tool with ARGN; sets rc, out and err. INPUT=file feeds stdin.
+function(run)
+  cmake_parse_arguments(R "" "INPUT" "" ${ARGN})
+  set(input "")
+  if(R_INPUT)
+    set(input INPUT_FILE ${R_INPUT})
+  endif()
+  execute_process(COMMAND ${emulator} ${TOOL} ${R_UNPARSED_ARGUMENTS} ${input}
+                  RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  set(rc "${r}" PARENT_SCOPE)
+  set(out "${o}" PARENT_SCOPE)
+  set(err "${e}" PARENT_SCOPE)
+endfunction()
+
+function(fail what)
+  message(SEND_ERROR "${what}\n  exit status: ${rc}\n  stdout: ${out}\n  stderr: ${err}")
+endfunction()
+
+function(expect name want_rc regex_out regex_err)
+  if(NOT rc STREQUAL "${want_rc}")
+    fail("${name}: exit status ${rc}, expected ${want_rc}")
+  elseif(NOT out MATCHES "${regex_out}")
+    fail("${name}: stdout does not match '${regex_out}'")
+  elseif(NOT err MATCHES "${regex_err}")
+    fail("${name}: stderr does not match '${regex_err}'")
+  endif()
+endfunction()
+
+run(--help)
+expect("--help" 0 "^usage: vloxmsg TYPE \\[FILE\\]\n" "^$")
+run(--version)
+expect("--version" 0 "^vloxmsg ${VERSION}\n$" "^$")
+run(--no-such-option)
+expect("unknown option" 2 "^$" "unknown option '--no-such-option'")
+run(no_such_record x.json)
+expect("unknown record name" 2 "^$" "unknown message type 'no_such_record'")
+
+# A sample by number from a file, by record name from a file, from "-" and
+# from standard input: the same output.
+set(sample ${EXAMPLES}/6002_weather_info.json)
+run(6002 ${sample})
+expect("6002 FILE" 0 "===== dump_weather_info =====\n.*\nresult: 0 \\(success\\)\n$" "^$")
+set(by_number "${out}")
+foreach(form "weather_info;${sample}" "weather_info;-;INPUT;${sample}" "6002;INPUT;${sample}")
+  run(${form})
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL by_number)
+    fail("vloxmsg ${form}: not the output of vloxmsg 6002 FILE")
+  endif()
+endforeach()
+
+# Every record name the header declares reads like its number, whether the
+# library registers the type or not (a minimal message each).
+file(WRITE ${SCRATCH}/empty_object.json "{}")
+foreach(pair "xm_play_status;30" "team_list;8001" "baidu_play_freecnt;26" "t7q_weather;4")
+  list(GET pair 0 name)
+  list(GET pair 1 number)
+  run(${number} ${SCRATCH}/empty_object.json)
+  set(rc_number ${rc})
+  set(out_number "${out}")
+  run(${name} ${SCRATCH}/empty_object.json)
+  if(NOT rc STREQUAL rc_number OR NOT out STREQUAL out_number OR rc EQUAL 2)
+    fail("vloxmsg ${name}: not the result of vloxmsg ${number} (exit status ${rc_number})")
+  endif()
+endforeach()
+
+# Unreadable input: exit status 2 and the reason.
+run(6002 ${SCRATCH}/does_not_exist.json)
+expect("missing file" 2 "^$" "cannot open '.*does_not_exist.json': No such file or directory")
+run(6002 ${SCRATCH})
+expect("directory" 2 "^$" "cannot read '.*': Is a directory")
+
+# --describe: every registered type by number, the first also by name; an
+# unknown one.
+run(--list)
+expect("--list" 0 "^[-0-9]+\t[a-z0-9_]+\t[a-z]+\n" "^$")
+string(REGEX MATCHALL "[^\n]+" rows "${out}")
+list(LENGTH rows n_rows)
+foreach(row IN LISTS rows)
+  string(REPLACE "\t" ";" row "${row}")
+  list(GET row 0 type)
+  list(GET row 1 name)
+  list(GET row 2 family)
+  run(--describe ${type})
+  expect("--describe ${type}" 0 "^${type} ${name} \\(${family}\\)\n[^ ]" "^$")
+  if(NOT described_by_name)
+    set(by_number "${out}")
+    run(--describe ${name})
+    if(NOT out STREQUAL by_number)
+      fail("--describe ${name}: not the output of --describe ${type}")
+    endif()
+    set(described_by_name TRUE)
+  endif()
+endforeach()
+run(--describe 999999)
+expect("--describe 999999" 1 "^$" "message type 999999 is not read by this library")
+
+message(STATUS "vloxmsg: options, names, input and --describe of ${n_rows} types checked")

@@ -1,0 +1,46 @@
+// The tool's view of the dispatch table: every registered message type with
+// its payload record's name, its family and the description that the
+// library reads and releases the record by, and the printer of such a
+// description (vloxmsg --describe).
+//
+// The rows are generated at build time from the rows of the dispatch table
+// in src/vloxmsglib/frame.cpp (gen_rows.cmake), without their parse,
+// release and dump operations; the descriptions they point to are the
+// library's own, compiled from the family source files (tools/CMakeLists.txt).
+#ifndef VLOXMSG_TOOL_DESCRIBE_H
+#define VLOXMSG_TOOL_DESCRIBE_H
+
+#include "vloxmsg_internal.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace vlox_tool {
+
+struct row {
+    int32_t type;
+    const char *name;   // the payload record
+    const char *family; // vehicle, portal, audio or music
+    const vlox::record_desc *desc;
+};
+
+extern const row rows[];
+extern const int32_t row_cnt;
+
+// The row of a message type; null when the type is not registered.
+const row *find_row(int32_t type) noexcept;
+
+// Prints the fields of a record description in the order in which the
+// library reads them, one line each: its JSON key, indented two blanks per
+// level of nesting, and its kind, followed by ", own rule" when the
+// message's own code finds and fills the field rather than the generic
+// walk. The fields of an embedded record, of an object member and of an
+// array's elements follow their field one level deeper.
+void describe_fields(std::FILE *out, const vlox::record_desc &d) noexcept;
+
+// A header line "TYPE NAME (FAMILY)", then the fields of the row's payload.
+void describe_row(std::FILE *out, const row &r) noexcept;
+
+} // namespace vlox_tool
+
+#endif
