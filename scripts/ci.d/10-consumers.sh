@@ -28,23 +28,7 @@ LIB=$(ls "$PREFIX"/lib/libvloxmsg.so.*.*.*)
 echo "installed from $BUILD: $(cd "$PREFIX" && find . -type f -o -type l | sort | tr '\n' ' ')"
 
 fail=0
-# Runs a consumer; it must exit 0, print the expected lines of its own, and
-# the installed library must have printed its dump.
-check() { # NAME PROGRAM [ENV=VALUE...]
-    name=$1 prog=$2
-    shift 2
-    rc=0
-    env "$@" "$prog" >"$prog.out" 2>&1 || rc=$?
-    if [ $rc -eq 0 ] && grep '^consumer: ' "$prog.out" | diff -u tests/consumer/expected.txt - &&
-        grep -q '^===== dump_weather_info =====$' "$prog.out"; then
-        echo "$name: ok"
-        grep '^consumer: ' "$prog.out"
-    else
-        echo "$name: FAILED (exit status $rc); output was:"
-        cat "$prog.out"
-        fail=1
-    fi
-}
+. scripts/check-consumer.sh
 
 # The installed library, not the build tree's, exports only the entry points.
 cmake -DLIB="$LIB" -P tests/check_exports.cmake || fail=1
@@ -68,7 +52,7 @@ fi
 # shellcheck disable=SC2086 # the flags are words
 if cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c $FLAGS \
     -o "$TMP/consumer-pc" 2>"$TMP/pc.log"; then
-    check "consumer (pkg-config)" "$TMP/consumer-pc" LD_LIBRARY_PATH="$PREFIX/lib"
+    check_consumer "consumer (pkg-config)" env LD_LIBRARY_PATH="$PREFIX/lib" "$TMP/consumer-pc"
 else
     echo "consumer (pkg-config): FAILED to build:"
     cat "$TMP/pc.log"
@@ -88,7 +72,7 @@ if [ "$found" != "$PREFIX/lib/cmake/vloxmsg" ]; then
     fail=1
 fi
 # Runs through the build tree's RPATH to the installed library.
-check "consumer (CMake)" "$TMP/cmake/consumer"
+check_consumer "consumer (CMake)" "$TMP/cmake/consumer"
 
 # 3. The installed tool runs the installed library, found by its run path
 # relative to itself, without LD_LIBRARY_PATH.

@@ -16,23 +16,7 @@ JOBS=${JOBS:-$(nproc)}
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail=0
-
-# Runs a consumer program: exit 0, its own lines as expected, and the
-# library's dump.
-check_consumer() { # NAME PROGRAM [ENV=VALUE...]
-    name=$1 prog=$2
-    shift 2
-    rc=0
-    env "$@" "$prog" >"$prog.out" 2>&1 || rc=$?
-    if [ $rc -eq 0 ] && grep '^consumer: ' "$prog.out" | diff -u tests/consumer/expected.txt - &&
-        grep -q '^===== dump_weather_info =====$' "$prog.out"; then
-        echo "$name: ok"
-    else
-        echo "$name: FAILED (exit status $rc); output was:"
-        cat "$prog.out"
-        fail=1
-    fi
-}
+. scripts/check-consumer.sh
 
 echo "=== 1. testing off, no GoogleTest, absolute install directories, DESTDIR"
 B=$TMP/build-abs
@@ -75,8 +59,8 @@ echo "  pkg-config with the staging sysroot: $FLAGS"
 # shellcheck disable=SC2086 # the flags are words
 if cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c $FLAGS \
     -o "$TMP/consumer-abs" 2>"$TMP/cc.log"; then
-    check_consumer "consumer (staged, pkg-config)" "$TMP/consumer-abs" \
-        LD_LIBRARY_PATH="$STAGE/opt/hu/lib32"
+    check_consumer "consumer (staged, pkg-config)" \
+        env LD_LIBRARY_PATH="$STAGE/opt/hu/lib32" "$TMP/consumer-abs"
 else
     echo "consumer (staged): FAILED to build:"
     cat "$TMP/cc.log"

@@ -27,24 +27,10 @@ problem() {
     echo "  FAILED: $*"
     fail=1
 }
+. scripts/check-consumer.sh
 
 NOQEMU=$TMP/noqemu-bin
 sh scripts/path-without-qemu.sh "$NOQEMU"
-
-# Runs a consumer program: exit 0, its own lines as expected, the dump.
-check_consumer() { # NAME COMMAND...
-    name=$1
-    shift
-    rc=0
-    "$@" >"$TMP/consumer.out" 2>&1 || rc=$?
-    if [ $rc -eq 0 ] && grep '^consumer: ' "$TMP/consumer.out" | diff -u tests/consumer/expected.txt - &&
-        grep -q '^===== dump_weather_info =====$' "$TMP/consumer.out"; then
-        echo "  $name: ok"
-    else
-        problem "$name (exit status $rc); output was:"
-        cat "$TMP/consumer.out"
-    fi
-}
 
 # Checks, installs and uses the packages of one architecture; QEMU=yes
 # runs its programs under qemu-arm.
