@@ -144,7 +144,9 @@ constexpr long long peak_slack = 8 << 20;
 // failure) to `check`, deletes it; checks the result, what the call printed
 // (when `want_out` is given: the printed lines and "result: N", as
 // vtest::run_case has them), that every byte allocated during the call is
-// freed, and the peak heap.
+// freed, and the peak heap. The thread's block cache is emptied before the
+// call and after the delete, so that a block it keeps counts in the peak
+// and is not taken for a leak.
 void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
          const std::function<void(const vlox_json_msg *)> &check,
          const std::string *want_out = nullptr, long long factor = peak_factor) {
@@ -153,6 +155,7 @@ void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
     // The line-number pattern is built on first use and kept: not a byte
     // of the call's.
     (void)vtest::normalize_lines("");
+    vlox::cache_drop();
     long long before = heap_now.load();
     heap_peak.store(before);
     auto start = std::chrono::steady_clock::now();
@@ -175,6 +178,7 @@ void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
             << name << ", type " << type;
     }
     std::string().swap(printed);
+    vlox::cache_drop();
     EXPECT_EQ(heap_now.load(), before) << name << ": bytes left allocated";
 
     auto size = static_cast<long long>(text.size());

@@ -14,8 +14,17 @@ bool dump_writer::reserve(size_t extra) noexcept {
     size_t cap = cap_ + cap_ / 2;
     if (cap - len_ < extra)
         cap = len_ + extra;
-    char *grown = buf_ == local_ ? static_cast<char *>(std::malloc(cap))
-                                 : static_cast<char *>(std::realloc(buf_, cap));
+    // Past the writer's own buffer: the thread's cached block when it is
+    // large enough, else a new heap block.
+    char *grown = nullptr;
+    if (buf_ == local_) {
+        spare_block spare = cache_take(cap);
+        grown = static_cast<char *>(spare.block ? spare.block : std::malloc(cap));
+        if (spare.block)
+            cap = spare.size;
+    } else {
+        grown = static_cast<char *>(std::realloc(buf_, cap));
+    }
     if (!grown) {
         // No bigger buffer: write what is collected, then go on unbuffered.
         // The stream stays locked to this thread until the dump ends, so the
@@ -78,7 +87,7 @@ void dump_writer::flush() noexcept {
     if (len_ > 0)
         std::fwrite(buf_, 1, len_, out_);
     if (buf_ != local_)
-        std::free(buf_);
+        cache_put(buf_, cap_);
     buf_ = local_;
     cap_ = direct_ ? 0 : sizeof local_;
     len_ = 0;

@@ -42,16 +42,22 @@ constexpr size_t block_header = align_up(sizeof(arena_block));
 constexpr size_t min_block = 4096;
 constexpr size_t max_first_block = size_t{1} << 26;
 
-// YAJL's blocks up to this size come from the arena.
-constexpr size_t small_yajl_block = 256;
+// YAJL's blocks up to this size come from the arena: its handle, its
+// lexer, the headers of its buffers and its error texts (under 200 bytes),
+// its state stack up to 4 KB (nesting up to about 4,000 levels), the buffer
+// it decodes strings with escapes into and its lexer's buffer (for a token
+// that the end of the text cuts short, such as a number at the very end),
+// both 2 KB at first. Served from the arena, none of them is a heap
+// request of 1 KB or more, which costs glibc's malloc dearly after a call
+// (cache.cpp says why).
+constexpr size_t small_yajl_block = 4096;
+// Room for them in the first arena block: the handle, the lexer and the
+// lexer's 2 KB buffer, which every parse asks for.
+constexpr size_t yajl_reserve = 2560;
 // Larger ones are heap blocks, tracked here. YAJL 2.1 holds at most three
-// at once: its state stack once it outgrows 128 bytes (nesting past about
-// 128 levels), the buffer it decodes strings with escapes into (2 KB at
-// first) and its lexer's buffer (2 KB at first, for a token that the end of
-// the text cuts short, such as a number at the very end). Its handle, its
-// lexer, the headers of those buffers and its error texts (under 200 bytes)
-// are small blocks. One block more than this is taken for an exhausted heap:
-// the parse ends cleanly, whatever another YAJL build might ask for.
+// at once (its stack and its two buffers, once they outgrow 4 KB). One
+// block more than this is taken for an exhausted heap: the parse ends
+// cleanly, whatever another YAJL build might ask for.
 constexpr size_t max_yajl_blocks = 16;
 
 // An open container while the tree is built.
@@ -153,11 +159,16 @@ void *tree::alloc_slow(size_t n) noexcept {
         size = floor;
     if (size < n + block_header)
         size = n + block_header;
-    auto *b = static_cast<arena_block *>(std::malloc(size));
+    // The thread's cached block, when the first block did not take it and
+    // it is large enough; else a new heap block.
+    spare_block spare = cache_take(size);
+    auto *b = static_cast<arena_block *>(spare.block ? spare.block : std::malloc(size));
     if (!b) {
         no_memory = true;
         return nullptr;
     }
+    if (spare.block)
+        size = spare.size;
     b->prev = blocks;
     b->size = size;
     b->heap = true;
@@ -171,22 +182,37 @@ void *tree::alloc_slow(size_t n) noexcept {
 namespace {
 
 // Size of the first arena block: the tree of a typical message needs about
-// its text's size; later blocks follow the parse's progress.
+// its text's size, YAJL's blocks a little more; later blocks follow the
+// parse's progress.
 size_t first_block_size(size_t json_len) {
-    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len + json_len / 4;
+    size_t size =
+        align_up(sizeof(tree)) + block_header + yajl_reserve + 1024 + json_len + json_len / 4;
     return size < max_first_block ? size : max_first_block;
 }
 
-// The first arena block: the caller's scratch memory when it is large
-// enough, else a heap block. Null on exhaustion.
+// The first arena block: the thread's cached block when it is large enough
+// (its memory is warm, and a small message then needs no heap request at
+// all), else the caller's scratch memory when that is large enough, else a
+// new heap block. Null on exhaustion.
 arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
     size_t first = first_block_size(len);
-    bool heap = !scratch || scratch_size < first;
-    auto *b = static_cast<arena_block *>(heap ? std::malloc(first) : scratch);
+    spare_block spare = cache_take(first);
+    void *mem = spare.block;
+    size_t size = spare.size;
+    bool heap = true;
+    if (!mem && scratch && scratch_size >= first) {
+        mem = scratch;
+        size = scratch_size;
+        heap = false;
+    } else if (!mem) {
+        mem = std::malloc(first);
+        size = first;
+    }
+    auto *b = static_cast<arena_block *>(mem);
     if (!b)
         return nullptr;
     b->prev = nullptr;
-    b->size = heap ? first : scratch_size;
+    b->size = size;
     b->heap = heap;
     return b;
 }
@@ -196,13 +222,27 @@ arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
 void tree_free(tree *t) noexcept {
     if (!t)
         return;
+    // The largest heap block within the cache's cap stays with the thread.
+    size_t heap_bytes = 0;
+    size_t heap_blocks = 0;
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
-        if (b->heap)
-            std::free(b);
+        if (b->heap) {
+            heap_bytes += b->size;
+            heap_blocks++;
+            cache_put(b, b->size);
+        }
         b = prev;
     }
+    // An arena that needed more than one heap block leaves one block of
+    // their total in the cache, so that the next message of its size needs
+    // no heap request while its tree is built: that is when the previous
+    // record's freed texts fill malloc's fast lists, and a large request
+    // would merge them all (cache.cpp). Without memory for it, the cache
+    // keeps what it has.
+    if (heap_blocks > 1 && heap_bytes <= cache_cap && heap_bytes > cache_held())
+        cache_put(std::malloc(heap_bytes), heap_bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -210,10 +250,9 @@ void tree_free(tree *t) noexcept {
 // ---------------------------------------------------------------------------
 
 // A block that cannot be had ends the parse through the jump back to
-// tree_parse; the blocks YAJL held are released there. YAJL's small fixed
-// blocks (its handle, lexer, buffer headers, the first stretch of its stack)
-// come from the arena, which spares a small message several heap blocks;
-// each carries its size in front, for a realloc.
+// tree_parse; the blocks YAJL held are released there. YAJL's blocks of up
+// to small_yajl_block bytes come from the arena, which spares a message
+// several heap blocks; each carries its size in front, for a realloc.
 
 namespace {
 
@@ -262,10 +301,12 @@ void *yajl_block_realloc(void *p, void *old, size_t size) {
         size = 1;
     size_t i = 0;
     if (!is_heap_block(t, old, &i)) {
-        // An arena block moves to the heap; its old place is left unused.
+        // An arena block moves to a larger place in the arena, or to the
+        // heap once it outgrows small_yajl_block; its old place is left
+        // unused.
         size_t old_size = 0;
         std::memcpy(&old_size, static_cast<char *>(old) - small_header, sizeof old_size);
-        void *b = heap_yajl_block(t, size);
+        void *b = yajl_block_malloc(p, size);
         std::memcpy(b, old, old_size < size ? old_size : size);
         return b;
     }

@@ -14,6 +14,39 @@
 #include <type_traits>
 
 // ---------------------------------------------------------------------------
+// Per-thread cache of one transient block
+// ---------------------------------------------------------------------------
+
+namespace vlox {
+
+// Each thread keeps at most one heap block between calls: the largest
+// transient block of its last calls (the tree's arena blocks, the dump's
+// buffer) of at most cache_cap bytes. It is freed when the thread exits
+// (cache.cpp says why it exists).
+constexpr size_t cache_cap = 64 * 1024;
+
+struct spare_block {
+    void *block; // null when the cache had no block of the wanted size
+    size_t size;
+};
+
+// The calling thread's cached block, when it holds at least `min` bytes: it
+// leaves the cache, and goes back with cache_put or std::free. Else null,
+// and a cached block stays where it is.
+spare_block cache_take(size_t min) noexcept;
+// A transient heap block of `size` bytes that the call is done with: kept
+// when it is larger than the cached block and within the cap (the smaller
+// one is freed), else freed. Null is a no-op.
+void cache_put(void *block, size_t size) noexcept;
+// Frees the calling thread's cached block: for a thread that wants its
+// memory back, and for the tests that check that every byte is freed.
+void cache_drop() noexcept;
+// Bytes that the calling thread's cache holds.
+size_t cache_held() noexcept;
+
+} // namespace vlox
+
+// ---------------------------------------------------------------------------
 // Document tree
 // ---------------------------------------------------------------------------
 
