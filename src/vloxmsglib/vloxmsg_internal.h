@@ -104,6 +104,23 @@ enum class tree_status { ok, syntax, no_memory };
 const node *tree_root(const tree *t) noexcept;
 void tree_free(tree *t) noexcept;
 
+// `n` zero-filled bytes from the tree's arena, aligned for any record and
+// alive until tree_free; null when the arena cannot grow.
+void *tree_scratch(tree *t, size_t n) noexcept;
+// Whether `p` points into the tree's arena.
+bool tree_holds(const tree *t, const void *p) noexcept;
+
+// The tree of the message that the calling thread is reading into its
+// record, between the document's parse and its release (the frame sets it
+// around the message's parse operation): large element blocks are filled
+// in its arena before they get their heap blocks (helpers.cpp).
+struct fill_arena {
+    tree *t;
+    uint32_t depth; // element blocks being filled in the arena, one inside the other
+};
+void set_fill_arena(fill_arena *a) noexcept;
+fill_arena *current_fill_arena() noexcept;
+
 // The 64-bit integer value of a JSON number text: an optional '-', an optional
 // '+', then decimal digits; any other character or an overflow of the signed
 // 64-bit range saturates to INT64_MAX, or INT64_MIN for a negative text.
@@ -308,6 +325,9 @@ inline void store_pointer(void *member, void *p) noexcept {
 // Allocates a zero-filled block of `count` records of `size` bytes. Null on
 // exhaustion, and also when the block size does not fit a 32-bit size.
 void *alloc_block(uint32_t count, uint32_t size) noexcept;
+// A heap block holding a copy of the `count` records of `size` bytes at
+// `src`; null as alloc_block.
+void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept;
 
 // Fills the record at `rec` from the object node `obj` (any node: a node that
 // is not an object gives every field its absent value). Nested arrays that
