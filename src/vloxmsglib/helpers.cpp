@@ -241,10 +241,16 @@ namespace {
 // its fast lists; at the start of a fill those hold the texts the previous
 // record freed, which the fill's own text copies would otherwise reuse at
 // once, and after the merge each of them takes malloc's slow path. A large
-// block is therefore filled in the tree's arena first (with any large block
-// inside it) and gets its heap block after all the texts inside it are
-// copied: a 200-city weather report took 9% fewer instructions. Another C
+// block is therefore filled in the tree's arena first and gets its heap
+// block after all the texts inside it are copied (a net cross search of 50
+// took 11% fewer instructions, a 300-city portal list 11%). Another C
 // library loses only a copy of the block.
+//
+// Blocks inside such a block are allocated as they come. Filled in the
+// arena too, they would get their heap blocks side by side at the end, and
+// freeing them one after another merges them past 64 KB, which merges the
+// texts freed between them as well (a 200-city weather report took 6% more
+// instructions that way).
 constexpr uint64_t large_block = 120 * sizeof(void *);
 
 bool large(uint32_t count, uint32_t size) {
@@ -252,55 +258,7 @@ bool large(uint32_t count, uint32_t size) {
     return bytes >= large_block && bytes <= static_cast<uint64_t>(INT32_MAX);
 }
 
-// Whether the records of `d` hold element blocks of their own.
-bool holds_blocks(const record_desc &d) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &f = d.fields[i];
-        if (f.kind == field_kind::array || (f.kind == field_kind::record && holds_blocks(*f.sub)))
-            return true;
-    }
-    return false;
-}
-
-fill_status adopt_blocks(void *rec, const record_desc &d, const tree *t);
-
-// Gives the block at `member` (`count` records of `elem`) and every block
-// inside it that lies in the arena a heap block of its own, innermost first.
-fill_status adopt_block(void *member, uint32_t count, const record_desc &elem, const tree *t) {
-    auto *b = static_cast<char *>(load_pointer(member));
-    if (!b)
-        return fill_status::ok;
-    if (holds_blocks(elem)) {
-        for (uint32_t i = 0; i < count; i++) {
-            if (adopt_blocks(b + uint64_t{i} * elem.size, elem, t) != fill_status::ok)
-                return fill_status::no_memory;
-        }
-    }
-    if (!tree_holds(t, b))
-        return fill_status::ok;
-    void *heap = copy_block(b, count, elem.size);
-    if (!heap)
-        return fill_status::no_memory;
-    store_pointer(member, heap);
-    return fill_status::ok;
-}
-
-fill_status adopt_blocks(void *rec, const record_desc &d, const tree *t) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &f = d.fields[i];
-        fill_status st = fill_status::ok;
-        if (f.kind == field_kind::array)
-            st = adopt_block(static_cast<char *>(rec) + f.offset,
-                             static_cast<uint32_t>(field_at<int32_t>(rec, f.count_off)), *f.sub, t);
-        else if (f.kind == field_kind::record)
-            st = adopt_blocks(static_cast<char *>(rec) + f.offset, *f.sub, t);
-        if (st != fill_status::ok)
-            return st;
-    }
-    return fill_status::ok;
-}
-
-void release(void *rec, const record_desc &d, const tree *arena);
+void release(void *rec, const record_desc &d);
 
 } // namespace
 
@@ -308,7 +266,7 @@ fill_status fill_block_at(const node *arr, int32_t *count, void *block,
                           const record_desc &elem) noexcept {
     *count = static_cast<int32_t>(arr->len);
     fill_arena *a = large(arr->len, elem.size) ? current_fill_arena() : nullptr;
-    void *b = a ? tree_scratch(a->t, size_t{arr->len} * elem.size) : nullptr;
+    void *b = a && !a->busy ? tree_scratch(a->t, size_t{arr->len} * elem.size) : nullptr;
     if (!b) {
         b = alloc_block(arr->len, elem.size);
         if (!b)
@@ -316,25 +274,21 @@ fill_status fill_block_at(const node *arr, int32_t *count, void *block,
         store_pointer(block, b);
         return fill_elements(arr, b, arr->len, elem);
     }
-    store_pointer(block, b);
-    a->depth++;
+    // Filled in the arena, then copied into its heap block. Should that
+    // block be missing, what the elements own is released and the block
+    // stays null, as when a block cannot be allocated.
+    a->busy = true;
     fill_status st = fill_elements(arr, b, arr->len, elem);
-    a->depth--;
-    // The outermost block filled in the arena moves, with every block
-    // inside it, to the heap. Should a heap block be missing, what the
-    // elements own is released and the block stays null, as when a block
-    // cannot be allocated.
-    if (a->depth > 0)
-        return st;
-    if (st == fill_status::ok)
-        st = adopt_block(block, arr->len, elem, a->t);
-    if (st != fill_status::ok) {
+    a->busy = false;
+    void *heap = st == fill_status::ok ? copy_block(b, arr->len, elem.size) : nullptr;
+    if (!heap) {
         auto *e = static_cast<char *>(b);
         for (uint32_t i = 0; i < arr->len; i++, e += elem.size)
-            release(e, elem, a->t);
-        store_pointer(block, nullptr);
+            release(e, elem);
+        return fill_status::no_memory;
     }
-    return st;
+    store_pointer(block, heap);
+    return fill_status::ok;
 }
 
 fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
@@ -352,28 +306,26 @@ namespace {
 // first, from a copy in the thread's cached block when that is large
 // enough: freed after its texts, it could make glibc's malloc merge them
 // all (a free that merges to 64 KB does), which would cost the next call
-// their quick reuse. Blocks in the arena (of a fill that failed) are not
-// freed themselves.
-void release_block(void *block, int32_t count, const record_desc &elem, const tree *arena) {
+// their quick reuse.
+void release_block(void *block, int32_t count, const record_desc &elem) {
     uint64_t bytes = count > 0 ? uint64_t{static_cast<uint32_t>(count)} * elem.size : 0;
-    spare_block copy{nullptr, 0};
-    if (!arena && bytes >= large_block)
-        copy = cache_take(static_cast<size_t>(bytes));
+    spare_block copy =
+        bytes >= large_block ? cache_take(static_cast<size_t>(bytes)) : spare_block{nullptr, 0};
     char *e = static_cast<char *>(block);
     if (copy.block) {
         std::memcpy(copy.block, block, static_cast<size_t>(bytes));
         vlox_free(block);
         e = static_cast<char *>(copy.block);
     }
-    for (int32_t j = 0; j < count; j++)
-        release(e + uint64_t{static_cast<uint32_t>(j)} * elem.size, elem, arena);
+    for (int32_t j = 0; j < count; j++, e += elem.size)
+        release(e, elem);
     if (copy.block)
         cache_put(copy.block, copy.size);
-    else if (!arena || !tree_holds(arena, block))
+    else
         vlox_free(block);
 }
 
-void release(void *rec, const record_desc &d, const tree *arena) {
+void release(void *rec, const record_desc &d) {
     for (uint32_t i = 0; i < d.n_fields; i++) {
         const field_desc &f = d.fields[i];
         switch (f.kind) {
@@ -385,11 +337,11 @@ void release(void *rec, const record_desc &d, const tree *arena) {
         case field_kind::integer:
             break;
         case field_kind::record:
-            release(static_cast<char *>(rec) + f.offset, *f.sub, arena);
+            release(static_cast<char *>(rec) + f.offset, *f.sub);
             break;
         case field_kind::array:
             if (void *block = block_at(rec, f.offset))
-                release_block(block, field_at<int32_t>(rec, f.count_off), *f.sub, arena);
+                release_block(block, field_at<int32_t>(rec, f.count_off), *f.sub);
             break;
         }
     }
@@ -398,7 +350,7 @@ void release(void *rec, const record_desc &d, const tree *arena) {
 } // namespace
 
 void free_record(void *rec, const record_desc &d) noexcept {
-    release(rec, d, nullptr);
+    release(rec, d);
 }
 
 } // namespace vlox

@@ -226,17 +226,6 @@ void *tree_scratch(tree *t, size_t n) noexcept {
     return p;
 }
 
-bool tree_holds(const tree *t, const void *p) noexcept {
-    // Compared as addresses: the blocks are separate objects.
-    auto at = reinterpret_cast<uintptr_t>(p);
-    for (const arena_block *b = t->blocks; b; b = b->prev) {
-        auto start = reinterpret_cast<uintptr_t>(b);
-        if (at >= start && at - start < b->size)
-            return true;
-    }
-    return false;
-}
-
 void tree_free(tree *t) noexcept {
     if (!t)
         return;

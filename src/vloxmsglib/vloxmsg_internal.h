@@ -107,16 +107,14 @@ void tree_free(tree *t) noexcept;
 // `n` zero-filled bytes from the tree's arena, aligned for any record and
 // alive until tree_free; null when the arena cannot grow.
 void *tree_scratch(tree *t, size_t n) noexcept;
-// Whether `p` points into the tree's arena.
-bool tree_holds(const tree *t, const void *p) noexcept;
 
 // The tree of the message that the calling thread is reading into its
 // record, between the document's parse and its release (the frame sets it
-// around the message's parse operation): large element blocks are filled
-// in its arena before they get their heap blocks (helpers.cpp).
+// around the message's parse operation): a large element block is filled
+// in its arena before it gets its heap block (helpers.cpp).
 struct fill_arena {
     tree *t;
-    uint32_t depth; // element blocks being filled in the arena, one inside the other
+    bool busy; // a block is being filled there
 };
 void set_fill_arena(fill_arena *a) noexcept;
 fill_arena *current_fill_arena() noexcept;
