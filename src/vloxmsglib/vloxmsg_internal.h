@@ -23,7 +23,7 @@ namespace vlox {
 // transient block of its last calls (the tree's arena blocks, the dump's
 // buffer) of at most cache_cap bytes. It is freed when the thread exits
 // (cache.cpp says why it exists).
-constexpr size_t cache_cap = 64 * 1024;
+constexpr size_t cache_cap = 128 * 1024;
 
 struct spare_block {
     void *block; // null when the cache had no block of the wanted size
