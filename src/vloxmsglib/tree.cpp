@@ -63,7 +63,8 @@ constexpr size_t max_yajl_blocks = 16;
 // An open container while the tree is built.
 struct open_entry {
     node *container;
-    node *last;  // its last child so far
+    node **tail; // where its next child is linked: its first-child link, or
+                 // the next link of its last child so far
     bool object; // the container is an object: its children take the pending key
 };
 
@@ -88,10 +89,11 @@ class tree {
     // Builder state, used only during tree_parse.
     const char *json;
     size_t json_len;
-    const char *key; // pending member key
-    size_t key_len;
+    const char *key;  // pending member key
+    uint32_t key_len; // its length, saturated at max_key_len
     bool no_memory;
     open_entry *stack;
+    open_entry *top; // the innermost open container, null when none is open
     size_t depth;
     size_t stack_cap;
 
@@ -107,7 +109,7 @@ class tree {
     void release_yajl_blocks() noexcept;
     char *copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept;
     char *copy_slow(const char *p, size_t len, size_t *out_len) noexcept;
-    node *place(uint8_t kind) noexcept;
+    node *place(uint8_t kind, uint32_t len, const char *str) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
     void release_stack() noexcept;
@@ -391,36 +393,34 @@ char *tree::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
     return copy;
 }
 
-// A new node of `kind`, linked into the innermost open container with the
-// pending key when that is an object, or made the root. Every field but the
-// value is set here, once.
-inline node *tree::place(uint8_t kind) noexcept {
+// A new node of `kind` with the length `len` and, for a string, the text
+// `str` (a container's first child and a number's value are set by the
+// caller),
+// linked into the innermost open container with the pending key when that
+// is an object, or made the root. Every field is written once.
+inline node *tree::place(uint8_t kind, uint32_t len, const char *str) noexcept {
     auto *n = static_cast<node *>(alloc(sizeof(node)));
     if (!n)
         return nullptr;
     const char *k = nullptr;
     uint32_t kl = 0;
-    n->next = nullptr;
-    if (depth == 0) {
-        root = n;
-    } else {
-        open_entry &top = stack[depth - 1];
-        if (top.object) {
-            // Saturated at the full width of the length: a longer key
-            // never matches any the library looks up.
+    if (open_entry *c = top) {
+        if (c->object) {
             k = key;
-            kl = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
+            kl = key_len;
         }
-        if (top.last)
-            top.last->next = n;
-        else
-            top.container->u.first = n;
-        top.last = n;
-        top.container->len++;
+        *c->tail = n;
+        c->tail = &n->next;
+        c->container->len++;
+    } else {
+        root = n;
     }
+    n->next = nullptr;
     n->key = k;
     n->key_len = kl;
     n->kind = kind;
+    n->len = len;
+    n->u.str = str;
     return n;
 }
 
@@ -438,12 +438,14 @@ int tree::open(node *n) noexcept {
         stack = static_cast<open_entry *>(grown);
         stack_cap = cap;
     }
-    stack[depth++] = open_entry{n, nullptr, n->kind == node_object};
+    top = &stack[depth++];
+    *top = open_entry{n, &n->u.first, n->kind == node_object};
     return 1;
 }
 
 int tree::close() noexcept {
     depth--;
+    top = depth > 0 ? &stack[depth - 1] : nullptr;
     return 1;
 }
 
@@ -456,30 +458,26 @@ void tree::release_stack() noexcept {
 namespace {
 
 int on_null(void *p) {
-    return ctx(p)->place(node_null) ? 1 : 0;
+    return ctx(p)->place(node_null, 0, nullptr) ? 1 : 0;
 }
 
 int on_boolean(void *p, int value) {
-    return ctx(p)->place(value ? node_true : node_false) ? 1 : 0;
+    return ctx(p)->place(value ? node_true : node_false, 0, nullptr) ? 1 : 0;
 }
 
 int on_number(void *p, const char *text, size_t len) {
-    node *n = ctx(p)->place(node_number);
+    node *n = ctx(p)->place(node_number, 0, nullptr);
     if (!n)
         return 0;
-    n->len = 0;
     n->u.num = number_value(text, len);
     return 1;
 }
 
 int on_string(void *p, const unsigned char *s, size_t len) {
     tree *t = ctx(p);
-    node *n = t->place(node_string);
-    if (!n)
-        return 0;
     size_t text_len = 0;
-    n->u.str = t->copy_text(s, len, &text_len);
-    if (!n->u.str)
+    const char *text = t->copy_text(s, len, &text_len);
+    if (!text)
         return 0;
     // A node holds a 32-bit length. A longer string (on a 64-bit host) is
     // never shortened: it ends the parse as an exhausted heap does.
@@ -487,32 +485,35 @@ int on_string(void *p, const unsigned char *s, size_t len) {
         t->no_memory = true;
         return 0;
     }
-    n->len = static_cast<uint32_t>(text_len);
-    return 1;
+    return t->place(node_string, static_cast<uint32_t>(text_len), text) ? 1 : 0;
+}
+
+// A container's first-child link starts null (and is the union's member
+// in use from then on).
+int open_container(void *p, node_kind kind) {
+    node *n = ctx(p)->place(kind, 0, nullptr);
+    if (!n)
+        return 0;
+    n->u.first = nullptr;
+    return ctx(p)->open(n);
 }
 
 int on_start_map(void *p) {
-    node *n = ctx(p)->place(node_object);
-    if (!n)
-        return 0;
-    n->len = 0;
-    n->u.first = nullptr;
-    return ctx(p)->open(n);
+    return open_container(p, node_object);
 }
 
 int on_map_key(void *p, const unsigned char *s, size_t len) {
     tree *t = ctx(p);
-    t->key = t->copy_text(s, len, &t->key_len);
+    size_t key_len = 0;
+    t->key = t->copy_text(s, len, &key_len);
+    // Saturated at the full width of a node's key length: a longer key
+    // never matches any the library looks up.
+    t->key_len = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
     return t->key ? 1 : 0;
 }
 
 int on_start_array(void *p) {
-    node *n = ctx(p)->place(node_array);
-    if (!n)
-        return 0;
-    n->len = 0;
-    n->u.first = nullptr;
-    return ctx(p)->open(n);
+    return open_container(p, node_array);
 }
 
 int on_end_container(void *p) {
@@ -548,6 +549,7 @@ tree *start_tree(arena_block *b, const char *json, size_t len) {
     t->key_len = 0;
     t->no_memory = false;
     t->stack = t->stack_inline;
+    t->top = nullptr;
     t->depth = 0;
     t->stack_cap = inline_stack;
     t->n_yajl_blocks = 0;
