@@ -93,17 +93,17 @@ void dump_writer::flush() noexcept {
     len_ = 0;
 }
 
+// Both line writers store the tabs as one run of tab_run_len bytes and
+// keep the part after `tabs`, so their room is counted for the whole run.
+
 void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
-    size_t need = tabs + label.size() + value.size() + 2;
+    size_t need = tab_run_len + label.size() + value.size() + 2;
     if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
         char *p = buf_ + len_;
-        std::memcpy(p, tab_run, tabs);
-        p += tabs;
-        std::memcpy(p, label.data(), label.size());
-        p += label.size();
+        std::memcpy(p, tab_run, tab_run_len);
+        p = copy_short(p + tabs, label.data(), label.size());
         *p++ = ' ';
-        std::memcpy(p, value.data(), value.size());
-        p += value.size();
+        p = copy_short(p, value.data(), value.size());
         *p++ = '\n';
         len_ = static_cast<size_t>(p - buf_);
         return;
@@ -112,6 +112,30 @@ void dump_writer::line(unsigned tabs, std::string_view label, std::string_view v
     put(label);
     put(" ");
     put(value);
+    put("\n");
+}
+
+void dump_writer::index_line(unsigned tabs, std::string_view head, int64_t index,
+                             std::string_view tail) noexcept {
+    char text[24];
+    char *end = text + sizeof text;
+    char *digits = format_int64(end, index);
+    std::string_view number(digits, static_cast<size_t>(end - digits));
+    size_t need = tab_run_len + head.size() + number.size() + tail.size() + 1;
+    if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
+        char *p = buf_ + len_;
+        std::memcpy(p, tab_run, tab_run_len);
+        p = copy_short(p + tabs, head.data(), head.size());
+        p = copy_short(p, number.data(), number.size());
+        p = copy_short(p, tail.data(), tail.size());
+        *p++ = '\n';
+        len_ = static_cast<size_t>(p - buf_);
+        return;
+    }
+    put_tabs(tabs);
+    put(head);
+    put(number);
+    put(tail);
     put("\n");
 }
 
@@ -172,11 +196,7 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
                 break;
             int32_t count = field_at<int32_t>(rec, l.count_off);
             for (int32_t j = 0; j < count; j++, e += l.elem_size) {
-                w.put_tabs(tabs);
-                w.put(l.label);
-                w.put_int(j);
-                w.put(l.suffix);
-                w.put("\n");
+                w.index_line(tabs, l.label, j, l.suffix);
                 write_lines(w, e, l.lines, l.n_lines, tabs + l.tabs);
             }
             break;

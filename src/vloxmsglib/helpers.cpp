@@ -35,8 +35,7 @@ void copy_bytes(char **field, const char *src, size_t n, const char *reporter, i
         *field = nullptr;
         return;
     }
-    std::memcpy(copy, src, n);
-    copy[n] = '\0';
+    *vlox::copy_short(copy, src, n) = '\0';
     *field = copy;
 }
 
@@ -134,7 +133,7 @@ constexpr uint32_t max_matched_fields = 64;
 // Whether member `m` has the key that field `f` reads.
 bool reads(const field_desc &f, const node *m) {
     return !f.manual && f.key.size() == m->key_len && !f.key.empty() &&
-           std::memcmp(m->key, f.key.data(), f.key.size()) == 0;
+           same_bytes(m->key, f.key.data(), f.key.size());
 }
 
 // For every field of `d` that reads a key, the member of the object `obj`
@@ -146,12 +145,9 @@ bool reads(const field_desc &f, const node *m) {
 // every field has its member. No two fields of a description read the same
 // key (the description tests check it).
 void match_members(const node *obj, const record_desc &d, const node **found) {
-    uint32_t wanted = 0;
-    for (uint32_t i = 0; i < d.n_fields; i++) {
+    for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
-        if (!d.fields[i].manual && !d.fields[i].key.empty())
-            wanted++;
-    }
+    uint32_t wanted = d.n_keyed;
     uint32_t next = 0;
     for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
         for (uint32_t k = 0; k < d.n_fields; k++) {

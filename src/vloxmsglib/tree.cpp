@@ -231,27 +231,27 @@ void *tree_scratch(tree *t, size_t n) noexcept {
 void tree_free(tree *t) noexcept {
     if (!t)
         return;
-    // The largest heap block within the cache's cap stays with the thread.
-    size_t heap_bytes = 0;
-    size_t heap_blocks = 0;
+    // An arena that needed more than one block leaves one block of about
+    // what it used in the cache (an eighth more), so that the next message
+    // of its size needs no heap request while its tree is built: that is
+    // when the previous record's freed texts fill malloc's fast lists, and a
+    // large request would merge them all (cache.cpp). Its blocks go first,
+    // so the two are never held at once. Otherwise, or without memory for
+    // it, the largest heap block within the cache's cap stays.
+    size_t used = t->allocated - static_cast<size_t>(t->end - t->cur);
+    size_t want = used + used / 8;
+    bool merge = t->blocks->prev && want <= cache_cap && want > cache_held();
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
-        if (b->heap) {
-            heap_bytes += b->size;
-            heap_blocks++;
+        if (b->heap && merge)
+            std::free(b);
+        else if (b->heap)
             cache_put(b, b->size);
-        }
         b = prev;
     }
-    // An arena that needed more than one heap block leaves one block of
-    // their total in the cache, so that the next message of its size needs
-    // no heap request while its tree is built: that is when the previous
-    // record's freed texts fill malloc's fast lists, and a large request
-    // would merge them all (cache.cpp). Without memory for it, the cache
-    // keeps what it has.
-    if (heap_blocks > 1 && heap_bytes <= cache_cap && heap_bytes > cache_held())
-        cache_put(std::malloc(heap_bytes), heap_bytes);
+    if (merge)
+        cache_put(std::malloc(want), want);
 }
 
 // ---------------------------------------------------------------------------
@@ -566,7 +566,7 @@ const node *tree_get(const node *obj, std::string_view key, node_kind kind) noex
     if (!obj || obj->kind != node_object)
         return nullptr;
     for (const node *m = obj->u.first; m; m = m->next) {
-        if (m->key_len == key.size() && std::memcmp(m->key, key.data(), key.size()) == 0)
+        if (m->key_len == key.size() && same_bytes(m->key, key.data(), key.size()))
             return m->kind == kind ? m : nullptr;
     }
     return nullptr;

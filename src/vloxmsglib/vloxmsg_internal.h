@@ -138,6 +138,55 @@ inline char *format_int64(char *end, int64_t v) noexcept {
     return p;
 }
 
+// Copies the `n` bytes at `src` to `p` and gives the end of the copy. Most
+// texts, keys and labels are short: up to 16 bytes they go as two
+// fixed-size copies that overlap (which the compiler makes plain moves),
+// where a call of memcpy would cost more than the copy.
+inline char *copy_short(char *p, const char *src, size_t n) noexcept {
+    if (n > 16) {
+        std::memcpy(p, src, n);
+    } else if (n >= 8) {
+        std::memcpy(p, src, 8);
+        std::memcpy(p + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, src, 4);
+        std::memcpy(p + n - 4, src + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; i++)
+            p[i] = src[i];
+    }
+    return p + n;
+}
+
+// Whether the `n` bytes at `a` and `b` are the same. Keys are short: up to
+// 16 bytes they are compared as two fixed-size pieces that overlap (plain
+// loads, where a call of memcmp would cost more than the comparison).
+inline bool same_bytes(const char *a, const char *b, size_t n) noexcept {
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        uint64_t x[2], y[2];
+        std::memcpy(&x[0], a, 8);
+        std::memcpy(&x[1], a + n - 8, 8);
+        std::memcpy(&y[0], b, 8);
+        std::memcpy(&y[1], b + n - 8, 8);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    if (n >= 4) {
+        uint32_t x[2], y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + n - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + n - 4, 4);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    for (size_t i = 0; i < n; i++) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Looks `key` up in an object node: the first member with that key, if its
 // value has the wanted kind. Null for a null node, a node that is not an
 // object, a missing key or a value of another kind.
@@ -208,15 +257,25 @@ struct record_desc {
     uint32_t size;
     const field_desc *fields;
     uint32_t n_fields;
+    uint32_t n_keyed; // fields that the generic fill looks a key up for
 };
 
 // Description of the C record T, written once beside the family's code.
 template <class T>
 struct desc_of;
 
+template <size_t N>
+constexpr uint32_t keyed_fields(const field_desc (&f)[N]) {
+    uint32_t n = 0;
+    for (const field_desc &x : f)
+        n += !x.manual && !x.key.empty() ? 1 : 0;
+    return n;
+}
+
 template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
-    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N)};
+    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N),
+                       keyed_fields(f)};
 }
 
 // Never defined: a description builder calls it, in a constant expression,
@@ -411,18 +470,20 @@ class dump_writer {
     }
 
     void put(std::string_view s) noexcept {
-        if (s.size() <= cap_ - len_) {
-            std::memcpy(buf_ + len_, s.data(), s.size());
-            len_ += s.size();
-        } else {
+        if (s.size() <= cap_ - len_)
+            len_ = static_cast<size_t>(copy_short(buf_ + len_, s.data(), s.size()) - buf_);
+        else
             put_slow(s);
-        }
     }
     void put_text(const char *s) noexcept; // null prints as (null)
     void put_int(int64_t v) noexcept;
     void put_tabs(unsigned tabs) noexcept;
     // One "label value" line after `tabs` tabs, with one capacity check.
     void line(unsigned tabs, std::string_view label, std::string_view value) noexcept;
+    // An array's index line: `head`, the decimal `index`, `tail`, a newline,
+    // after `tabs` tabs.
+    void index_line(unsigned tabs, std::string_view head, int64_t index,
+                    std::string_view tail) noexcept;
     void flush() noexcept;
 
   private:
