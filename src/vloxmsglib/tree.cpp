@@ -42,18 +42,21 @@ constexpr size_t block_header = align_up(sizeof(arena_block));
 constexpr size_t min_block = 4096;
 constexpr size_t max_first_block = size_t{1} << 26;
 
-// YAJL's blocks up to this size come from the arena: its handle, its
-// lexer, the headers of its buffers and its error texts (under 200 bytes),
-// its state stack up to 4 KB (nesting up to about 4,000 levels), the buffer
-// it decodes strings with escapes into and its lexer's buffer (for a token
-// that the end of the text cuts short, such as a number at the very end),
-// both 2 KB at first. Served from the arena, none of them is a heap
-// request of 1 KB or more, which costs glibc's malloc dearly after a call
-// (cache.cpp says why).
-constexpr size_t small_yajl_block = 4096;
-// Room for them in the first arena block: the handle, the lexer and the
-// lexer's 2 KB buffer, which every parse asks for.
-constexpr size_t yajl_reserve = 2560;
+// YAJL's blocks: its handle, its lexer, the headers of its buffers and its
+// error texts (under 200 bytes), its state stack (128 bytes, and 128 more
+// per 128 levels of nesting), the buffer it decodes strings with escapes
+// into and its lexer's buffer (asked for at the end of every parse), both
+// 2 KB at first. None of them may be a heap request of 1 KB or more, which
+// costs glibc's malloc dearly after a call (cache.cpp says why). Blocks up
+// to small_yajl_block bytes come from the arena; larger ones up to
+// large_yajl_block from a stack area of yajl_area_size bytes in tree_parse
+// (the two buffers: their 4 KB would be a good part of a small message's
+// heap), then from the arena as well.
+constexpr size_t small_yajl_block = 256;
+constexpr size_t large_yajl_block = 4096;
+constexpr size_t yajl_area_size = 4096;
+// Room for the small ones in the first arena block.
+constexpr size_t yajl_reserve = 512;
 // Larger ones are heap blocks, tracked here. YAJL 2.1 holds at most three
 // at once (its stack and its two buffers, once they outgrow 4 KB). One
 // block more than this is taken for an exhausted heap: the parse ends
@@ -96,6 +99,10 @@ class tree {
     open_entry *top; // the innermost open container, null when none is open
     size_t depth;
     size_t stack_cap;
+
+    // The rest of the stack area for YAJL's buffers.
+    char *yajl_area;
+    size_t yajl_area_left;
 
     // The parser's heap blocks, and where an exhausted heap jumps back to.
     void *yajl_blocks[max_yajl_blocks];
@@ -192,23 +199,20 @@ size_t first_block_size(size_t json_len) {
     return size < max_first_block ? size : max_first_block;
 }
 
-// The first arena block: the thread's cached block when it is large enough
-// (its memory is warm, and a small message then needs no heap request at
-// all), else the caller's scratch memory when that is large enough, else a
-// new heap block. Null on exhaustion.
+// The first arena block: the caller's scratch memory when it is large
+// enough (a small message then needs no heap block for its tree), else the
+// thread's cached block when that is large enough, else a new heap block.
+// Null on exhaustion.
 arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
     size_t first = first_block_size(len);
-    spare_block spare = cache_take(first);
-    void *mem = spare.block;
-    size_t size = spare.size;
-    bool heap = true;
-    if (!mem && scratch && scratch_size >= first) {
-        mem = scratch;
-        size = scratch_size;
-        heap = false;
-    } else if (!mem) {
-        mem = std::malloc(first);
-        size = first;
+    void *mem = scratch;
+    size_t size = scratch_size;
+    bool heap = false;
+    if (!scratch || scratch_size < first) {
+        spare_block spare = cache_take(first);
+        mem = spare.block ? spare.block : std::malloc(first);
+        size = spare.block ? spare.size : first;
+        heap = true;
     }
     auto *b = static_cast<arena_block *>(mem);
     if (!b)
@@ -293,9 +297,17 @@ void *heap_yajl_block(tree *t, size_t size) {
 
 void *yajl_block_malloc(void *p, size_t size) {
     tree *t = ctx(p);
-    if (size > small_yajl_block)
+    if (size > large_yajl_block)
         return heap_yajl_block(t, size);
-    auto *b = static_cast<char *>(t->alloc(small_header + size));
+    char *b = nullptr;
+    size_t need = align_up(small_header + size);
+    if (size > small_yajl_block && need <= t->yajl_area_left) {
+        b = t->yajl_area;
+        t->yajl_area += need;
+        t->yajl_area_left -= need;
+    } else {
+        b = static_cast<char *>(t->alloc(need));
+    }
     if (!b)
         exhausted(t);
     std::memcpy(b, &size, sizeof size);
@@ -310,9 +322,9 @@ void *yajl_block_realloc(void *p, void *old, size_t size) {
         size = 1;
     size_t i = 0;
     if (!is_heap_block(t, old, &i)) {
-        // An arena block moves to a larger place in the arena, or to the
-        // heap once it outgrows small_yajl_block; its old place is left
-        // unused.
+        // A block of the stack area or the arena moves to a larger place
+        // there, or to the heap once it outgrows large_yajl_block; its old
+        // place is left unused.
         size_t old_size = 0;
         std::memcpy(&old_size, static_cast<char *>(old) - small_header, sizeof old_size);
         void *b = yajl_block_malloc(p, size);
@@ -330,7 +342,7 @@ void yajl_block_free(void *p, void *b) {
     tree *t = ctx(p);
     size_t i = 0;
     if (!b || !is_heap_block(t, b, &i))
-        return; // arena blocks go with the arena
+        return; // blocks of the stack area and the arena go with them
     t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
     std::free(b);
 }
@@ -584,6 +596,9 @@ tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
     if (!b)
         return tree_status::no_memory;
     tree *const t = start_tree(b, json, len);
+    alignas(std::max_align_t) char yajl_area[yajl_area_size];
+    t->yajl_area = yajl_area;
+    t->yajl_area_left = sizeof yajl_area;
 
     // After a jump back here only *t is read, which lives outside this frame.
     if (setjmp(t->on_exhausted) != 0) {
