@@ -190,12 +190,20 @@ void *tree::alloc_slow(size_t n) noexcept {
 
 namespace {
 
-// Size of the first arena block: the tree of a typical message needs about
-// its text's size, YAJL's blocks a little more; later blocks follow the
-// parse's progress.
+// Size of the first arena block. The tree of a message of many short
+// values needs about one and a half times its text, of long texts much
+// less. A message whose tree the block cache can keep gets half its text's
+// size: should that be short, later blocks follow the parse's progress and
+// the cache keeps one block of what the tree used for the next message
+// (tree_free), so the memory a call holds follows the message's shape. A
+// larger message gets its size and a quarter, as each further block is a
+// heap request (a 200-city weather report took 4% more instructions with
+// half).
 size_t first_block_size(size_t json_len) {
-    size_t size =
-        align_up(sizeof(tree)) + block_header + yajl_reserve + 1024 + json_len + json_len / 4;
+    size_t fixed = align_up(sizeof(tree)) + block_header + yajl_reserve + 1024;
+    size_t size = fixed + json_len / 2;
+    if (size > cache_cap)
+        size = fixed + json_len + json_len / 4;
     return size < max_first_block ? size : max_first_block;
 }
 
