@@ -272,18 +272,34 @@ int round_of_calls(const message &m, int n) {
 // is what it was before them.
 TEST(Threads, ExitingThreadsFreeTheirCachedBlock) {
     ASSERT_TRUE(vtest::heap_meter_works());
-    message m{"weather report", 6002, {}, 0, {}};
-    m.text = vtest::read_file(VLOXMSG_EXAMPLES_DIR "/6002_weather_info.json");
-    ASSERT_FALSE(m.text.empty());
-    vtest::stdout_to_file quiet;
-    ASSERT_TRUE(quiet.ok());
-    ASSERT_EQ(call(m), VLOX_OK); // the stream's buffer, before anything is counted
-    vlox::cache_drop();
-    for (int n : {1, n_threads}) {
-        ASSERT_EQ(round_of_calls(m, n), n) << "first round of " << n;
-        long long before = vtest::heap_in_use();
-        EXPECT_EQ(round_of_calls(m, n), n) << n << " threads: each kept a block after its call";
-        EXPECT_EQ(vtest::heap_in_use(), before) << n << " threads left bytes allocated at exit";
+    // The sample weather report behind a member it does not read, 16 KB
+    // long: too large for the call's stack scratch, its tree takes a heap
+    // block, which the cache keeps.
+    std::string sample = vtest::read_file(VLOXMSG_EXAMPLES_DIR "/6002_weather_info.json");
+    ASSERT_EQ(sample.substr(0, 1), "{");
+    message m{"padded weather report", 6002, {}, 0, {}};
+    m.text = "{\"padding\":\"" + std::string(16384, 'x') + "\"," + sample.substr(1);
+    // Per round size (one thread, then eight): threads that kept a block
+    // in the first and the second round, and the bytes the second left.
+    const int sizes[] = {1, n_threads};
+    int held[2][2] = {};
+    long long left[2] = {};
+    {
+        vtest::stdout_to_file quiet;
+        ASSERT_TRUE(quiet.ok());
+        ASSERT_EQ(call(m), VLOX_OK); // the stream's buffer, before anything is counted
+        vlox::cache_drop();
+        for (int i = 0; i < 2; i++) {
+            held[i][0] = round_of_calls(m, sizes[i]);
+            long long before = vtest::heap_in_use();
+            held[i][1] = round_of_calls(m, sizes[i]);
+            left[i] = vtest::heap_in_use() - before;
+        }
+    }
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(held[i][0], sizes[i]) << sizes[i] << " threads, first round";
+        EXPECT_EQ(held[i][1], sizes[i]) << sizes[i] << " threads: each kept a block after its call";
+        EXPECT_EQ(left[i], 0) << sizes[i] << " threads left bytes allocated at exit";
     }
 }
 
