@@ -43,7 +43,12 @@ trap 'rm -rf "$tmp"' EXIT
 echo "peak heap of one call (usable bytes, glibc armhf), as a multiple of the message size:"
 # shellcheck disable=SC2086 # one word per file
 qemu-arm -L / "$BUILD_DIR/bench/vloxmsg_heap_driver" vloxmsg $files >"$tmp/heap"
-awk '{ printf "%-36s %8d %10d %8.2f %7d\n", $1, $2, $3, $3 / $2, $4 }' "$tmp/heap"
+sort -k2 -n "$tmp/heap" | awk '
+{ printf "%-36s %8d %10d %8.2f %7d\n", $1, $2, $3, $3 / $2, $4; n++; r[n] = $3 / $2 }
+END {
+    for (i = 2; i <= n; i++) { t = r[i]; for (j = i - 1; j > 0 && r[j] > t; j--) r[j + 1] = r[j]; r[j + 1] = t }
+    printf "median peak / size (%d messages): %.2f\n", n, n % 2 ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
+}'
 
 [ -n "${ARM_INSN_COUNT:-}" ] || exit 0
 i=0
@@ -62,30 +67,33 @@ done
 xargs -P "${JOBS:-8}" -L 1 sh "$0" <"$tmp/jobs"
 echo
 printf '%-36s %8s %12s %12s %12s %8s %7s\n' file bytes vloxmsg yajl_floor yajl_tree v/floor v/tree
+# Per file and mode: the count of the run of 1 call and of 1+K calls.
 cat "$tmp"/count.* | awk '
+{ key = $1 " " $2; if ($3 == 1) one[key] = $4; else { many[key] = $4; k[key] = $3 - 1 }; files[$1] = 1 }
+END {
+    for (f in files) {
+        v = (many[f " vloxmsg"] - one[f " vloxmsg"]) / k[f " vloxmsg"]
+        fl = (many[f " yajl_floor"] - one[f " yajl_floor"]) / k[f " yajl_floor"]
+        tr = (many[f " yajl_tree"] - one[f " yajl_tree"]) / k[f " yajl_tree"]
+        print f, v, fl, tr
+    }
+}' | while read -r f v fl tr; do
+    echo "$(basename "$f" .json) $(wc -c <"$f") $v $fl $tr"
+done | sort -k2 -n | awk '
 function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j > 0 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
 }
-# Per file and mode: the count of the run of 1 call and of 1+K calls.
-{ key = $1 " " $2; if ($3 == 1) one[key] = $4; else { many[key] = $4; k[key] = $3 - 1 }; files[$1] = 1 }
+{
+    rf = $3 / $4; rt = $3 / $5
+    printf "%-36s %8d %12.0f %12.0f %12.0f %8.2f %7.2f\n", $1, $2, $3, $4, $5, rf, rt
+    n++; f[n] = rf; t[n] = rt
+    if ($2 < 100) { s++; sf[s] = rf; if (rf > sworst) sworst = rf }
+    if (rf > worst) { worst = rf; worst_name = $1 }
+}
 END {
-    for (f in files) {
-        for (m = 0; m < 3; m++) {
-            mode = m == 0 ? "vloxmsg" : m == 1 ? "yajl_floor" : "yajl_tree"
-            key = f " " mode
-            per[m] = (many[key] - one[key]) / k[key]
-        }
-        name = f; sub(/.*\\//, "", name); sub(/\\.json$/, "", name)
-        cmd = "wc -c <" f; cmd | getline size; close(cmd)
-        rows[f] = sprintf("%-36s %8d %12.0f %12.0f %12.0f %8.2f %7.2f", name, size, per[0], per[1], per[2], per[0] / per[1], per[0] / per[2])
-        n++; rf[n] = per[0] / per[1]; rt[n] = per[0] / per[2]; sz[f] = size
-        if (per[0] / per[1] > worst) { worst = per[0] / per[1]; worst_name = name }
-        if (size < 100) { s++; sf[s] = per[0] / per[1]; if (sf[s] > sworst) sworst = sf[s] }
-    }
-    for (f in rows) print sz[f], rows[f] | "sort -n | cut -d\" \" -f2-"
-    close("sort -n | cut -d\" \" -f2-")
-    printf "%-36s %8s %12s %12s %12s %8.2f %7.2f\n", "median (" n " messages)", "", "", "", "", median(rf, n), median(rt, n)
+    if (n == 0) exit 1
+    printf "%-36s %8s %12s %12s %12s %8.2f %7.2f\n", "median (" n " messages)", "", "", "", "", median(f, n), median(t, n)
     printf "worst vloxmsg/yajl_floor: %.2f (%s)\n", worst, worst_name
     if (s > 0) printf "messages under 100 B: median vloxmsg/yajl_floor %.2f, worst %.2f\n", median(sf, s), sworst
 }'

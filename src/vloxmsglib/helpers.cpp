@@ -258,33 +258,45 @@ void release(void *rec, const record_desc &d);
 
 } // namespace
 
-fill_status fill_block_at(const node *arr, int32_t *count, void *block,
-                          const record_desc &elem) noexcept {
-    *count = static_cast<int32_t>(arr->len);
-    fill_arena *a = large(arr->len, elem.size) ? current_fill_arena() : nullptr;
-    void *b = a && !a->busy ? tree_scratch(a->t, size_t{arr->len} * elem.size) : nullptr;
-    if (!b) {
-        b = alloc_block(arr->len, elem.size);
-        if (!b)
-            return fill_status::no_memory;
-        store_pointer(block, b);
-        return fill_elements(arr, b, arr->len, elem);
+void *open_block(uint32_t count, const record_desc &elem) noexcept {
+    fill_arena *a = large(count, elem.size) ? current_fill_arena() : nullptr;
+    if (a && !a->open) {
+        a->open = tree_scratch(a->t, size_t{count} * elem.size);
+        if (a->open)
+            return a->open;
     }
-    // Filled in the arena, then copied into its heap block. Should that
-    // block be missing, what the elements own is released and the block
-    // stays null, as when a block cannot be allocated.
-    a->busy = true;
-    fill_status st = fill_elements(arr, b, arr->len, elem);
-    a->busy = false;
-    void *heap = st == fill_status::ok ? copy_block(b, arr->len, elem.size) : nullptr;
+    return alloc_block(count, elem.size);
+}
+
+fill_status close_block(void *records, uint32_t count, const record_desc &elem,
+                        void *member) noexcept {
+    fill_arena *a = current_fill_arena();
+    if (!a || !records || records != a->open) {
+        store_pointer(member, records);
+        return fill_status::ok;
+    }
+    a->open = nullptr;
+    void *heap = copy_block(records, count, elem.size);
     if (!heap) {
-        auto *e = static_cast<char *>(b);
-        for (uint32_t i = 0; i < arr->len; i++, e += elem.size)
+        auto *e = static_cast<char *>(records);
+        for (uint32_t i = 0; i < count; i++, e += elem.size)
             release(e, elem);
         return fill_status::no_memory;
     }
-    store_pointer(block, heap);
+    store_pointer(member, heap);
     return fill_status::ok;
+}
+
+fill_status fill_block_at(const node *arr, int32_t *count, void *block,
+                          const record_desc &elem) noexcept {
+    *count = static_cast<int32_t>(arr->len);
+    void *b = open_block(arr->len, elem);
+    if (!b)
+        return fill_status::no_memory;
+    fill_status st = fill_elements(arr, b, arr->len, elem);
+    if (close_block(b, arr->len, elem, block) != fill_status::ok)
+        return fill_status::no_memory;
+    return st;
 }
 
 fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,

@@ -114,7 +114,7 @@ void *tree_scratch(tree *t, size_t n) noexcept;
 // in its arena before it gets its heap block (helpers.cpp).
 struct fill_arena {
     tree *t;
-    bool busy; // a block is being filled there
+    void *open; // the block being filled there, if any (one at a time)
 };
 void set_fill_arena(fill_arena *a) noexcept;
 fill_arena *current_fill_arena() noexcept;
@@ -392,6 +392,18 @@ void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept;
 // ones stay count 0 and null. An embedded record whose object is missing
 // stays zero-filled. Stops at the first block that cannot be allocated.
 fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept;
+
+// Where the `count` element records of a block are filled, zero-filled:
+// for a large block, while no other is open, room in the tree's arena
+// (helpers.cpp says why), else the heap block itself. Null on exhaustion.
+// Every open_block is followed by a close_block, whatever the fill gave.
+void *open_block(uint32_t count, const record_desc &elem) noexcept;
+// Stores the block that the record keeps at `member` (the address of its
+// pointer member): the heap block itself, or a heap copy of the records
+// filled in the arena. Without memory for the copy, what the records own
+// is released, the member stays as it was and the result is no_memory.
+fill_status close_block(void *records, uint32_t count, const record_desc &elem,
+                        void *member) noexcept;
 
 // Fills the element records of an allocated block from the array node, in
 // order; `count` is the block's length.
