@@ -22,8 +22,14 @@ namespace vlox {
 // Each thread keeps at most one heap block between calls: the largest
 // transient block of its last calls (the tree's arena blocks, the dump's
 // buffer) of at most cache_cap bytes. It is freed when the thread exits
-// (cache.cpp says why it exists).
-constexpr size_t cache_cap = 128 * 1024;
+// (cache.cpp says why it exists). The cap is 64 KB on the 32-bit target
+// and 128 KB on 64-bit hosts, whose trees and records take about twice the
+// memory. Measured over the benchmark corpus by instructions: on armhf a
+// 32 KB cap left the median at 1.87x yajl_floor and a 300-result search at
+// 2.41x, 64 KB brought them to 1.85x and 2.13x, 128 and 256 KB changed
+// nothing more; on x86-64, 64 KB gave a median of 1.74x, 128 KB 1.69x, 256
+// KB the same as 128 KB.
+constexpr size_t cache_cap = 16 * 1024 * sizeof(void *);
 
 struct spare_block {
     void *block; // null when the cache had no block of the wanted size
