@@ -88,6 +88,7 @@ class tree {
     size_t allocated;     // bytes in all blocks
     const char *progress; // end of the last string met in the caller's text
     node *root;
+    size_t scratch_refused; // bytes of tree_scratch that did not fit
 
     // Builder state, used only during tree_parse.
     const char *json;
@@ -234,9 +235,14 @@ arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
 } // namespace
 
 void *tree_scratch(tree *t, size_t n) noexcept {
-    void *p = t->alloc(n);
-    if (p)
-        std::memset(p, 0, n);
+    n = align_up(n);
+    if (static_cast<size_t>(t->end - t->cur) < n) {
+        t->scratch_refused += n;
+        return nullptr;
+    }
+    void *p = t->cur;
+    t->cur += n;
+    std::memset(p, 0, n);
     return p;
 }
 
@@ -250,9 +256,10 @@ void tree_free(tree *t) noexcept {
     // large request would merge them all (cache.cpp). Its blocks go first,
     // so the two are never held at once. Otherwise, or without memory for
     // it, the largest heap block within the cache's cap stays.
-    size_t used = t->allocated - static_cast<size_t>(t->end - t->cur);
+    size_t used = t->allocated - static_cast<size_t>(t->end - t->cur) + t->scratch_refused;
     size_t want = used + used / 8;
-    bool merge = t->blocks->prev && want <= cache_cap && want > cache_held();
+    bool merge =
+        (t->blocks->prev || t->scratch_refused > 0) && want <= cache_cap && want > cache_held();
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
@@ -563,6 +570,7 @@ tree *start_tree(arena_block *b, const char *json, size_t len) {
     t->allocated = b->size;
     t->progress = json;
     t->root = nullptr;
+    t->scratch_refused = 0;
     t->json = json;
     t->json_len = len;
     t->key = nullptr;

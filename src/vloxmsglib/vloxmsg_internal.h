@@ -110,8 +110,11 @@ enum class tree_status { ok, syntax, no_memory };
 const node *tree_root(const tree *t) noexcept;
 void tree_free(tree *t) noexcept;
 
-// `n` zero-filled bytes from the tree's arena, aligned for any record and
-// alive until tree_free; null when the arena cannot grow.
+// `n` zero-filled bytes from the room left in the tree's arena, aligned for
+// any record and alive until tree_free; null when they do not fit. The
+// arena does not grow for them (that would be a heap request, and would
+// raise the call's peak heap): the block the tree leaves in the cache has
+// that much more room, for the next message of the same shape.
 void *tree_scratch(tree *t, size_t n) noexcept;
 
 // The tree of the message that the calling thread is reading into its
