@@ -21,6 +21,7 @@
 // target: the summary only says how the run compares.
 #include "alloc_count.h"
 #include "bench_common.h"
+#include "vloxmsg_internal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,8 +166,12 @@ struct heap_result {
     bool ok;
 };
 
-// One call of the mode with the counting allocator watching.
+// One call of the mode with the counting allocator watching. The thread's
+// block cache starts empty, so that the block it keeps after the call
+// counts in the peak (the most a call's memory can be, its first call on a
+// thread); the timed calls run with the cache as the call before left it.
 heap_result measure_heap(mode m, const message &msg) {
+    vlox::cache_drop();
     bench::count_begin();
     bool ok = bench::run(m, msg);
     bench::heap_stats s = bench::count_end();

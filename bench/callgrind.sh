@@ -9,8 +9,9 @@
 # calls inside vlox_bench_run, which alone is counted
 # (--toggle-collect=vlox_bench_run); N gives about 2 MB of text per count.
 # The table shows instructions per call, the ratios vloxmsg/yajl_floor and
-# vloxmsg/yajl_tree, and their medians. BUILD_DIR (default build-bench) is
-# built when its driver is missing.
+# vloxmsg/yajl_tree, and their medians, the worst vloxmsg/yajl_floor and
+# the messages under 100 B. JOBS (default 8) counts run at once. BUILD_DIR
+# (default build-bench) is built when its driver is missing.
 set -eu
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-bench}
@@ -25,18 +26,25 @@ if [ ! -x "$DRIVER" ]; then
     cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench_driver
 fi
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
-# Instructions per call of MODE on FILE with N calls.
+# Instructions per call of MODE on FILE with N calls, in directory DIR.
 count() {
     valgrind --tool=callgrind --toggle-collect=vlox_bench_run \
-        --callgrind-out-file="$tmp/out" "$DRIVER" "$1" "$2" "$3" 2>"$tmp/log" || {
-        cat "$tmp/log" >&2
+        --callgrind-out-file="$4/out" "$DRIVER" "$1" "$2" "$3" 2>"$4/log" || {
+        cat "$4/log" >&2
         return 1
     }
-    awk -v n="$3" '/Collected :/ { printf "%.0f\n", $NF / n }' "$tmp/log"
+    awk -v n="$3" '/Collected :/ { printf "%.0f\n", $NF / n }' "$4/log"
 }
+
+# One count for the parallel runs below: writes "FILE MODE COUNT" to OUT.
+if [ "${1:-}" = "--count" ]; then
+    d=$(mktemp -d)
+    c=$(count "$2" "$3" "$4" "$d") || { rm -rf "$d"; exit 255; }
+    rm -rf "$d"
+    echo "$3 $2 $c" >"$5"
+    exit 0
+fi
 
 calls_for() {
     size=$(wc -c <"$1")
@@ -45,6 +53,9 @@ calls_for() {
     [ "$n" -gt 2000 ] && n=2000
     echo "$n"
 }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
 if [ "${1:-}" = "--annotate" ]; then
     [ $# -eq 2 ] || { echo "usage: sh bench/callgrind.sh --annotate FILE" >&2; exit 2; }
@@ -65,7 +76,7 @@ else
 fi
 
 printf '%-36s %8s %12s %12s %12s %8s %7s\n' file bytes vloxmsg yajl_floor yajl_tree v/floor v/tree
-: >"$tmp/rows"
+: >"$tmp/jobs"
 for f in $files; do
     # A message of a type without a dispatch row is skipped (exit 3).
     rc=0
@@ -78,10 +89,18 @@ for f in $files; do
         exit 1
     fi
     n=$(calls_for "$f")
-    v=$(count vloxmsg "$f" "$n")
-    fl=$(count yajl_floor "$f" "$n")
-    tr=$(count yajl_tree "$f" "$n")
-    echo "$(basename "$f" .json) $(wc -c <"$f") $v $fl $tr" >>"$tmp/rows"
+    for mode in vloxmsg yajl_floor yajl_tree; do
+        i=$((${i:-0} + 1))
+        echo "--count $mode $f $n $tmp/count.$i" >>"$tmp/jobs"
+    done
+done
+# JOBS counts at a time (default 8): each count is exact however many run.
+xargs -P "${JOBS:-8}" -L 1 sh "$0" <"$tmp/jobs"
+: >"$tmp/rows"
+for f in $files; do
+    set -- $(cat "$tmp"/count.* | awk -v f="$f" '$1 == f { c[$2] = $3 } END { print c["vloxmsg"], c["yajl_floor"], c["yajl_tree"] }')
+    [ $# -eq 3 ] || continue
+    echo "$(basename "$f" .json) $(wc -c <"$f") $1 $2 $3" >>"$tmp/rows"
 done
 awk '
 function median(a, n,   i, j, t) {
@@ -92,10 +111,12 @@ function median(a, n,   i, j, t) {
     rf = $3 / $4; rt = $3 / $5
     printf "%-36s %8d %12d %12d %12d %8.2f %7.2f\n", $1, $2, $3, $4, $5, rf, rt
     n++; f[n] = rf; t[n] = rt
-    if ($2 < 100) { s++; sf[s] = rf }
+    if ($2 < 100) { s++; sf[s] = rf; if (rf > sworst) sworst = rf }
+    if (rf > worst) { worst = rf; worst_name = $1 }
 }
 END {
     if (n == 0) exit 1
     printf "%-36s %8s %12s %12s %12s %8.2f %7.2f\n", "median (" n " messages)", "", "", "", "", median(f, n), median(t, n)
-    if (s > 0) printf "messages under 100 B: median vloxmsg/yajl_floor %.2f\n", median(sf, s)
+    printf "worst vloxmsg/yajl_floor: %.2f (%s)\n", worst, worst_name
+    if (s > 0) printf "messages under 100 B: median vloxmsg/yajl_floor %.2f, worst %.2f\n", median(sf, s), sworst
 }' "$tmp/rows"

@@ -1633,6 +1633,10 @@ int main(int argc, char **argv) {
     r = next_rng();
     add("26_baidu_play_freecnt", player_event(r, compact, 0, {{"freeCnt", 0, "5"}}));
 
+    // A weather report of 10 cities, the shape most reports have.
+    r = next_rng();
+    add("6002_weather_info_10cities", weather_info(r, compact, 10, 8));
+
     for (const entry &e : files) {
         if (!write_file(dir, e.name, e.text))
             return 1;

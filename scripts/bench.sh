@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 sh scripts/setup.sh libbenchmark-dev
 BUILD_DIR=${BUILD_DIR:-build-bench}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DVLOXMSG_BUILD_BENCH=ON
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench vloxmsg_bench_driver
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target vloxmsg_bench vloxmsg_bench_driver \
+    vloxmsg_heap_driver
 exec "$BUILD_DIR/bench/vloxmsg_bench" --benchmark_repetitions=5 --benchmark_min_time=0.1 \
     --benchmark_enable_random_interleaving=true "$@"

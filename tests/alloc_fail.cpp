@@ -26,12 +26,18 @@
 //
 //   alloc_fail [--show-failures] [--expected=DIR]... FILE_OR_DIR...
 //
+// Every call starts and ends with the thread's block cache empty, so that
+// the cached block's own allocation is among those failed, and a block the
+// cache keeps is not taken for a leak. The harness links the library's
+// internal archive (the same objects as libvloxmsg.so, which exports only
+// the two entry points) to reach vlox::cache_drop.
+//
 // Inputs are named TYPE_anything.json. The expected output of NAME.json is
 // NAME.out beside it or in one of the --expected directories: the printed
 // lines with source line numbers written [N], then "result: N".
 // --show-failures lists, per input, every distinct output of a failed call
 // (line numbers as [N]) under a line "--- PATH: result N".
-#include "vloxmsg.h"
+#include "vloxmsg_internal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -319,6 +325,7 @@ outcome run_call(const input &in, long n, bool later) {
     vlox_json_msg *msg = untouched;
     long live_before = live_blocks;
 
+    vlox::cache_drop();
     calls = 0;
     fail_at = n;
     fail_later = later;
@@ -327,6 +334,7 @@ outcome run_call(const input &in, long n, bool later) {
     if (rc == 0)
         vlox_delete_json_msg(msg);
     counting = false;
+    vlox::cache_drop();
 
     if (rc != 0 && rc != -1 && rc != -2 && rc != -3)
         report(in, n, later, "result outside {0,-1,-2,-3}", rc);

@@ -7,9 +7,9 @@
 // into the sample message of every registered type, whose dump must not change (a tenth of the
 // depth and of the string's length there).
 //
-// The heap is metered by a counting hook: the sanitizer's allocation hooks
-// under a sanitizer, else this program's own malloc family (forwarding to
-// the C library's). Each case prints its time and peak heap (informational).
+// The heap is metered by heap_meter.cpp. Each case prints its time and peak
+// heap (informational).
+#include "heap_meter.h"
 #include "support.h"
 #include "vloxmsg_internal.h"
 
@@ -29,104 +29,6 @@
 #include <string>
 #include <vector>
 
-// ---------------------------------------------------------------------------
-// Heap meter
-// ---------------------------------------------------------------------------
-
-namespace {
-
-std::atomic<long long> heap_now{0};  // bytes allocated and not freed
-std::atomic<long long> heap_peak{0}; // highest heap_now since the last reset
-
-void heap_add(long long n) {
-    long long now = heap_now.fetch_add(n, std::memory_order_relaxed) + n;
-    long long peak = heap_peak.load(std::memory_order_relaxed);
-    while (now > peak && !heap_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-}
-
-} // namespace
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VLOXMSG_SANITIZER_HOOKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VLOXMSG_SANITIZER_HOOKS 1
-#endif
-#endif
-
-#ifdef VLOXMSG_SANITIZER_HOOKS
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),
-                                              void (*free_hook)(const volatile void *));
-size_t __sanitizer_get_allocated_size(const volatile void *p);
-}
-
-namespace {
-
-void on_malloc(const volatile void *, size_t n) {
-    heap_add(static_cast<long long>(n));
-}
-void on_free(const volatile void *p) {
-    heap_add(-static_cast<long long>(__sanitizer_get_allocated_size(p)));
-}
-const bool hooks_installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
-
-} // namespace
-#else
-extern "C" {
-void *__libc_malloc(size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_realloc(void *, size_t);
-void *__libc_memalign(size_t, size_t);
-void __libc_free(void *);
-
-void *malloc(size_t n) {
-    void *p = __libc_malloc(n);
-    if (p)
-        heap_add(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-void *calloc(size_t n, size_t size) {
-    void *p = __libc_calloc(n, size);
-    if (p)
-        heap_add(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-void free(void *p) {
-    if (p) {
-        heap_add(-static_cast<long long>(malloc_usable_size(p)));
-        __libc_free(p);
-    }
-}
-void *realloc(void *p, size_t n) {
-    if (!p)
-        return malloc(n);
-    if (n == 0) {
-        free(p);
-        return nullptr;
-    }
-    long long old = static_cast<long long>(malloc_usable_size(p));
-    void *q = __libc_realloc(p, n);
-    if (q)
-        heap_add(static_cast<long long>(malloc_usable_size(q)) - old);
-    return q;
-}
-void *memalign(size_t align, size_t n) {
-    void *p = __libc_memalign(align, n);
-    if (p)
-        heap_add(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-} // extern "C"
-
-#include "memalign_family.h"
-
-namespace {
-const bool hooks_installed = true;
-} // namespace
-#endif
-
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -144,22 +46,25 @@ constexpr long long peak_slack = 8 << 20;
 // failure) to `check`, deletes it; checks the result, what the call printed
 // (when `want_out` is given: the printed lines and "result: N", as
 // vtest::run_case has them), that every byte allocated during the call is
-// freed, and the peak heap.
+// freed, and the peak heap. The thread's block cache is emptied before the
+// call and after the delete, so that a block it keeps counts in the peak
+// and is not taken for a leak.
 void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
          const std::function<void(const vlox_json_msg *)> &check,
          const std::string *want_out = nullptr, long long factor = peak_factor) {
-    EXPECT_TRUE(hooks_installed);
+    EXPECT_TRUE(vtest::heap_meter_works());
     vlox_json_msg *msg = nullptr;
     // The line-number pattern is built on first use and kept: not a byte
     // of the call's.
     (void)vtest::normalize_lines("");
-    long long before = heap_now.load();
-    heap_peak.store(before);
+    vlox::cache_drop();
+    long long before = vtest::heap_in_use();
+    vtest::heap_peak_from_now();
     auto start = std::chrono::steady_clock::now();
     auto *capture = new vtest::stdout_to_file;
     int32_t rc = vlox_parse_json_msg(text.data(), &msg, type);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    long long peak = heap_peak.load() - before;
+    long long peak = vtest::heap_peak() - before;
     std::string printed = capture->finish();
     delete capture;
 
@@ -175,7 +80,8 @@ void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
             << name << ", type " << type;
     }
     std::string().swap(printed);
-    EXPECT_EQ(heap_now.load(), before) << name << ": bytes left allocated";
+    vlox::cache_drop();
+    EXPECT_EQ(vtest::heap_in_use(), before) << name << ": bytes left allocated";
 
     auto size = static_cast<long long>(text.size());
     EXPECT_LE(peak, factor * size + peak_slack)

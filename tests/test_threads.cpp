@@ -6,13 +6,18 @@
 // reports may fall between dumps, never inside one. A failing and a dumping
 // thread side by side must also leave every failure report whole.
 //
+// Each thread keeps one block between calls; threads that exit must give
+// it back.
+//
 // Inputs: examples/*.json and tests/cases/*.json (named TYPE_what.json).
 // Built with VLOXMSG_TSAN this is the ThreadSanitizer check.
+#include "heap_meter.h"
 #include "support.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -226,6 +231,76 @@ TEST(Threads, FailureReportBesideDumpStaysWhole) {
     EXPECT_EQ(reports, n_pair_calls) << n_pair_calls - reports << " reports came out split";
     EXPECT_EQ(dumps, n_pair_calls) << n_pair_calls - dumps << " dumps came out split";
     EXPECT_EQ(stray, 0u) << "bytes outside whole reports and dumps";
+}
+
+// Runs `n` threads at once, each making one call of `m`; gives how many of
+// them still held a cached block after their call. The threads have small
+// stacks, so that the C library keeps every one for reuse: a thread of a
+// later round then allocates nothing of its own (its stack, its
+// thread-local storage), and the heap after a round shows the library's
+// bytes alone.
+int round_of_calls(const message &m, int n) {
+    struct work {
+        const message *m;
+        bool held;
+    };
+    std::vector<work> jobs(static_cast<size_t>(n), work{&m, false});
+    std::vector<pthread_t> ids(static_cast<size_t>(n));
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    auto body = [](void *arg) -> void * {
+        auto *w = static_cast<work *>(arg);
+        w->held = call(*w->m) == VLOX_OK && vlox::cache_held() > 0;
+        return nullptr;
+    };
+    int started = 0;
+    for (int t = 0; t < n; t++)
+        started += pthread_create(&ids[static_cast<size_t>(t)], &attr, body,
+                                  &jobs[static_cast<size_t>(t)]) == 0;
+    pthread_attr_destroy(&attr);
+    for (int t = 0; t < started; t++)
+        pthread_join(ids[static_cast<size_t>(t)], nullptr);
+    int held = 0;
+    for (const work &w : jobs)
+        held += w.held ? 1 : 0;
+    return started == n ? held : -1;
+}
+
+// A thread that exits frees the block its cache holds: after threads that
+// each kept a block have exited, one at a time or eight at once, the heap
+// is what it was before them.
+TEST(Threads, ExitingThreadsFreeTheirCachedBlock) {
+    ASSERT_TRUE(vtest::heap_meter_works());
+    // The sample weather report behind a member it does not read, 16 KB
+    // long: too large for the call's stack scratch, its tree takes a heap
+    // block, which the cache keeps.
+    std::string sample = vtest::read_file(VLOXMSG_EXAMPLES_DIR "/6002_weather_info.json");
+    ASSERT_EQ(sample.substr(0, 1), "{");
+    message m{"padded weather report", 6002, {}, 0, {}};
+    m.text = "{\"padding\":\"" + std::string(16384, 'x') + "\"," + sample.substr(1);
+    // Per round size (one thread, then eight): threads that kept a block
+    // in the first and the second round, and the bytes the second left.
+    const int sizes[] = {1, n_threads};
+    int held[2][2] = {};
+    long long left[2] = {};
+    {
+        vtest::stdout_to_file quiet;
+        ASSERT_TRUE(quiet.ok());
+        ASSERT_EQ(call(m), VLOX_OK); // the stream's buffer, before anything is counted
+        vlox::cache_drop();
+        for (int i = 0; i < 2; i++) {
+            held[i][0] = round_of_calls(m, sizes[i]);
+            long long before = vtest::heap_in_use();
+            held[i][1] = round_of_calls(m, sizes[i]);
+            left[i] = vtest::heap_in_use() - before;
+        }
+    }
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(held[i][0], sizes[i]) << sizes[i] << " threads, first round";
+        EXPECT_EQ(held[i][1], sizes[i]) << sizes[i] << " threads: each kept a block after its call";
+        EXPECT_EQ(left[i], 0) << sizes[i] << " threads left bytes allocated at exit";
+    }
 }
 
 } // namespace

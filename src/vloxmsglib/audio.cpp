@@ -633,21 +633,11 @@ const vlox::field_desc &list_of(const vlox::record_desc &d) {
 // names the message's parse operation in the report.
 using element_step = int32_t (*)(const char *func, const node *elem, void *rec);
 
-// After the header parse, whose count came from "retData": no block for an
-// empty list, else one zero-filled block of element records, each filled
-// from its element of the array, then handed to `step` when there is one.
-// `func` names the message's parse operation in the failure report.
-int32_t fill_list(const char *func, const node *root, void *rec, const vlox::record_desc &d,
-                  element_step step = nullptr) {
-    const vlox::field_desc &list = list_of(d);
-    const node *arr = vlox::tree_get(root, "retData", vlox::node_array);
-    if (!arr || arr->len == 0)
-        return VLOX_OK;
-    const vlox::record_desc &elem = *list.sub;
-    void *block = vlox::alloc_block(arr->len, elem.size);
-    if (!block)
-        return vlox::report_error(func, __LINE__);
-    vlox::store_pointer(static_cast<char *>(rec) + list.offset, block);
+// The elements of a list's block, each filled from its element of the array,
+// then handed to `step` when there is one; VLOX_OK, or the failure result
+// after its report.
+int32_t fill_elements(const char *func, const node *arr, void *block, const vlox::record_desc &elem,
+                      element_step step) {
     auto *e = static_cast<char *>(block);
     const node *n = arr->u.first;
     for (uint32_t i = 0; i < arr->len && n; i++, n = n->next, e += elem.size) {
@@ -660,6 +650,30 @@ int32_t fill_list(const char *func, const node *root, void *rec, const vlox::rec
         }
     }
     return VLOX_OK;
+}
+
+// After the header parse, whose count came from "retData": no block for an
+// empty list, else one zero-filled block of element records, each filled
+// from its element of the array, then handed to `step` when there is one.
+// `func` names the message's parse operation in the failure report.
+int32_t fill_list(const char *func, const node *root, void *rec, const vlox::record_desc &d,
+                  element_step step = nullptr) {
+    const vlox::field_desc &list = list_of(d);
+    const node *arr = vlox::tree_get(root, "retData", vlox::node_array);
+    if (!arr || arr->len == 0)
+        return VLOX_OK;
+    const vlox::record_desc &elem = *list.sub;
+    void *block = vlox::open_block(arr->len, elem);
+    if (!block)
+        return vlox::report_error(func, __LINE__);
+    int32_t rc = fill_elements(func, arr, block, elem, step);
+    // The block goes to the record whatever the fill gave, as the release
+    // expects; one that cannot is reported unless the fill already was.
+    if (vlox::close_block(block, arr->len, elem, static_cast<char *>(rec) + list.offset) !=
+            fill_status::ok &&
+        rc == VLOX_OK)
+        rc = vlox::report_error(func, __LINE__);
+    return rc;
 }
 
 // List parse: the header, then the elements.

@@ -14,8 +14,17 @@ bool dump_writer::reserve(size_t extra) noexcept {
     size_t cap = cap_ + cap_ / 2;
     if (cap - len_ < extra)
         cap = len_ + extra;
-    char *grown = buf_ == local_ ? static_cast<char *>(std::malloc(cap))
-                                 : static_cast<char *>(std::realloc(buf_, cap));
+    // Past the writer's own buffer: the thread's cached block when it is
+    // large enough, else a new heap block.
+    char *grown = nullptr;
+    if (buf_ == local_) {
+        spare_block spare = cache_take(cap);
+        grown = static_cast<char *>(spare.block ? spare.block : std::malloc(cap));
+        if (spare.block)
+            cap = spare.size;
+    } else {
+        grown = static_cast<char *>(std::realloc(buf_, cap));
+    }
     if (!grown) {
         // No bigger buffer: write what is collected, then go on unbuffered.
         // The stream stays locked to this thread until the dump ends, so the
@@ -78,23 +87,23 @@ void dump_writer::flush() noexcept {
     if (len_ > 0)
         std::fwrite(buf_, 1, len_, out_);
     if (buf_ != local_)
-        std::free(buf_);
+        cache_put(buf_, cap_);
     buf_ = local_;
     cap_ = direct_ ? 0 : sizeof local_;
     len_ = 0;
 }
 
+// Both line writers store the tabs as one run of tab_run_len bytes and
+// keep the part after `tabs`, so their room is counted for the whole run.
+
 void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
-    size_t need = tabs + label.size() + value.size() + 2;
+    size_t need = tab_run_len + label.size() + value.size() + 2;
     if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
         char *p = buf_ + len_;
-        std::memcpy(p, tab_run, tabs);
-        p += tabs;
-        std::memcpy(p, label.data(), label.size());
-        p += label.size();
+        std::memcpy(p, tab_run, tab_run_len);
+        p = copy_short(p + tabs, label.data(), label.size());
         *p++ = ' ';
-        std::memcpy(p, value.data(), value.size());
-        p += value.size();
+        p = copy_short(p, value.data(), value.size());
         *p++ = '\n';
         len_ = static_cast<size_t>(p - buf_);
         return;
@@ -103,6 +112,30 @@ void dump_writer::line(unsigned tabs, std::string_view label, std::string_view v
     put(label);
     put(" ");
     put(value);
+    put("\n");
+}
+
+void dump_writer::index_line(unsigned tabs, std::string_view head, int64_t index,
+                             std::string_view tail) noexcept {
+    char text[24];
+    char *end = text + sizeof text;
+    char *digits = format_int64(end, index);
+    std::string_view number(digits, static_cast<size_t>(end - digits));
+    size_t need = tab_run_len + head.size() + number.size() + tail.size() + 1;
+    if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
+        char *p = buf_ + len_;
+        std::memcpy(p, tab_run, tab_run_len);
+        p = copy_short(p + tabs, head.data(), head.size());
+        p = copy_short(p, number.data(), number.size());
+        p = copy_short(p, tail.data(), tail.size());
+        *p++ = '\n';
+        len_ = static_cast<size_t>(p - buf_);
+        return;
+    }
+    put_tabs(tabs);
+    put(head);
+    put(number);
+    put(tail);
     put("\n");
 }
 
@@ -163,11 +196,7 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
                 break;
             int32_t count = field_at<int32_t>(rec, l.count_off);
             for (int32_t j = 0; j < count; j++, e += l.elem_size) {
-                w.put_tabs(tabs);
-                w.put(l.label);
-                w.put_int(j);
-                w.put(l.suffix);
-                w.put("\n");
+                w.index_line(tabs, l.label, j, l.suffix);
                 write_lines(w, e, l.lines, l.n_lines, tabs + l.tabs);
             }
             break;

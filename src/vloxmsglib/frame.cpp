@@ -156,7 +156,11 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
 
     m->msg_type = msg_type;
     const vlox_callback *row = find_row(msg_type);
+    // Large element blocks are filled in the tree's arena first (helpers.cpp).
+    vlox::fill_arena arena{t, nullptr};
+    vlox::set_fill_arena(&arena);
     int32_t rc = row ? row->parse(vlox::tree_root(t), m) : VLOX_ERR_NO_TYPE;
+    vlox::set_fill_arena(nullptr);
     // The record holds copies of everything it needs: the tree goes before
     // the dump, which keeps the peak heap of a call low.
     vlox::tree_free(t);

@@ -35,8 +35,7 @@ void copy_bytes(char **field, const char *src, size_t n, const char *reporter, i
         *field = nullptr;
         return;
     }
-    std::memcpy(copy, src, n);
-    copy[n] = '\0';
+    *vlox::copy_short(copy, src, n) = '\0';
     *field = copy;
 }
 
@@ -115,6 +114,17 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept {
     return __zalloc(static_cast<int32_t>(bytes));
 }
 
+void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept {
+    uint64_t bytes = static_cast<uint64_t>(count) * size;
+    if (bytes > static_cast<uint64_t>(INT32_MAX))
+        return nullptr;
+    // At least one byte, as __zalloc asks.
+    void *p = std::malloc(bytes > 0 ? static_cast<size_t>(bytes) : 1);
+    if (p)
+        std::memcpy(p, src, static_cast<size_t>(bytes));
+    return p;
+}
+
 namespace {
 
 // Records of up to this many fields have their members matched in one pass.
@@ -123,7 +133,7 @@ constexpr uint32_t max_matched_fields = 64;
 // Whether member `m` has the key that field `f` reads.
 bool reads(const field_desc &f, const node *m) {
     return !f.manual && f.key.size() == m->key_len && !f.key.empty() &&
-           std::memcmp(m->key, f.key.data(), f.key.size()) == 0;
+           same_bytes(m->key, f.key.data(), f.key.size());
 }
 
 // For every field of `d` that reads a key, the member of the object `obj`
@@ -135,12 +145,9 @@ bool reads(const field_desc &f, const node *m) {
 // every field has its member. No two fields of a description read the same
 // key (the description tests check it).
 void match_members(const node *obj, const record_desc &d, const node **found) {
-    uint32_t wanted = 0;
-    for (uint32_t i = 0; i < d.n_fields; i++) {
+    for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
-        if (!d.fields[i].manual && !d.fields[i].key.empty())
-            wanted++;
-    }
+    uint32_t wanted = d.n_keyed;
     uint32_t next = 0;
     for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
         for (uint32_t k = 0; k < d.n_fields; k++) {
@@ -222,14 +229,74 @@ fill_status fill_elements(const node *arr, void *block, uint32_t count,
     return fill_status::ok;
 }
 
+namespace {
+
+// Element blocks of this size or more are what glibc's malloc calls large
+// requests (chunks of 1 KB or more on 64-bit hosts, 512 B on 32-bit ones,
+// less their header). Before it serves one, it merges every small block in
+// its fast lists; at the start of a fill those hold the texts the previous
+// record freed, which the fill's own text copies would otherwise reuse at
+// once, and after the merge each of them takes malloc's slow path. A large
+// block is therefore filled in the tree's arena first and gets its heap
+// block after all the texts inside it are copied (a net cross search of 50
+// took 11% fewer instructions, a 300-city portal list 11%). Another C
+// library loses only a copy of the block.
+//
+// Blocks inside such a block are allocated as they come. Filled in the
+// arena too, they would get their heap blocks side by side at the end, and
+// freeing them one after another merges them past 64 KB, which merges the
+// texts freed between them as well (a 200-city weather report took 6% more
+// instructions that way).
+constexpr uint64_t large_block = 120 * sizeof(void *);
+
+bool large(uint32_t count, uint32_t size) {
+    uint64_t bytes = uint64_t{count} * size;
+    return bytes >= large_block && bytes <= static_cast<uint64_t>(INT32_MAX);
+}
+
+void release(void *rec, const record_desc &d);
+
+} // namespace
+
+void *open_block(uint32_t count, const record_desc &elem) noexcept {
+    fill_arena *a = large(count, elem.size) ? current_fill_arena() : nullptr;
+    if (a && !a->open) {
+        a->open = tree_scratch(a->t, size_t{count} * elem.size);
+        if (a->open)
+            return a->open;
+    }
+    return alloc_block(count, elem.size);
+}
+
+fill_status close_block(void *records, uint32_t count, const record_desc &elem,
+                        void *member) noexcept {
+    fill_arena *a = current_fill_arena();
+    if (!a || !records || records != a->open) {
+        store_pointer(member, records);
+        return fill_status::ok;
+    }
+    a->open = nullptr;
+    void *heap = copy_block(records, count, elem.size);
+    if (!heap) {
+        auto *e = static_cast<char *>(records);
+        for (uint32_t i = 0; i < count; i++, e += elem.size)
+            release(e, elem);
+        return fill_status::no_memory;
+    }
+    store_pointer(member, heap);
+    return fill_status::ok;
+}
+
 fill_status fill_block_at(const node *arr, int32_t *count, void *block,
                           const record_desc &elem) noexcept {
     *count = static_cast<int32_t>(arr->len);
-    void *b = alloc_block(arr->len, elem.size);
+    void *b = open_block(arr->len, elem);
     if (!b)
         return fill_status::no_memory;
-    store_pointer(block, b);
-    return fill_elements(arr, b, arr->len, elem);
+    fill_status st = fill_elements(arr, b, arr->len, elem);
+    if (close_block(b, arr->len, elem, block) != fill_status::ok)
+        return fill_status::no_memory;
+    return st;
 }
 
 fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
@@ -241,7 +308,32 @@ fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
     return fill_block_at(arr, count, block, elem);
 }
 
-void free_record(void *rec, const record_desc &d) noexcept {
+namespace {
+
+// Releases the elements of a block and the block. A large block goes
+// first, from a copy in the thread's cached block when that is large
+// enough: freed after its texts, it could make glibc's malloc merge them
+// all (a free that merges to 64 KB does), which would cost the next call
+// their quick reuse.
+void release_block(void *block, int32_t count, const record_desc &elem) {
+    uint64_t bytes = count > 0 ? uint64_t{static_cast<uint32_t>(count)} * elem.size : 0;
+    spare_block copy =
+        bytes >= large_block ? cache_take(static_cast<size_t>(bytes)) : spare_block{nullptr, 0};
+    char *e = static_cast<char *>(block);
+    if (copy.block) {
+        std::memcpy(copy.block, block, static_cast<size_t>(bytes));
+        vlox_free(block);
+        e = static_cast<char *>(copy.block);
+    }
+    for (int32_t j = 0; j < count; j++, e += elem.size)
+        release(e, elem);
+    if (copy.block)
+        cache_put(copy.block, copy.size);
+    else
+        vlox_free(block);
+}
+
+void release(void *rec, const record_desc &d) {
     for (uint32_t i = 0; i < d.n_fields; i++) {
         const field_desc &f = d.fields[i];
         switch (f.kind) {
@@ -253,21 +345,20 @@ void free_record(void *rec, const record_desc &d) noexcept {
         case field_kind::integer:
             break;
         case field_kind::record:
-            free_record(static_cast<char *>(rec) + f.offset, *f.sub);
+            release(static_cast<char *>(rec) + f.offset, *f.sub);
             break;
-        case field_kind::array: {
-            void *block = block_at(rec, f.offset);
-            if (!block)
-                break;
-            int32_t count = field_at<int32_t>(rec, f.count_off);
-            char *e = static_cast<char *>(block);
-            for (int32_t j = 0; j < count; j++, e += f.sub->size)
-                free_record(e, *f.sub);
-            vlox_free(block);
+        case field_kind::array:
+            if (void *block = block_at(rec, f.offset))
+                release_block(block, field_at<int32_t>(rec, f.count_off), *f.sub);
             break;
-        }
         }
     }
+}
+
+} // namespace
+
+void free_record(void *rec, const record_desc &d) noexcept {
+    release(rec, d);
 }
 
 } // namespace vlox

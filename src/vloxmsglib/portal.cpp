@@ -366,6 +366,28 @@ void t7q_dump_news_channel(vlox_json_msg *msg) {
 // 2: news page
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The items of a news page: each item's texts, then its content parts.
+// False when a block cannot be allocated.
+bool fill_news_items(const node *list, t7q_news_item *items) {
+    const node *e = list->u.first;
+    for (uint32_t i = 0; i < list->len && e; i++, e = e->next) {
+        t7q_news_item &item = items[i];
+        if (vlox::fill_record(e, &item, vlox::desc_of<t7q_news_item>::value) != fill_status::ok)
+            return false;
+        // An item without a part list is complete: its images are not read.
+        if (!vlox::tree_get(e, "allList", vlox::node_array))
+            continue;
+        if (vlox::fill_array(e, "imageurls", &item.imageurls_count, &item.imageurls) !=
+            fill_status::ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int32_t t7q_parse_news(const node *root, vlox_json_msg *msg) {
     t7q_news &rec = msg->payload.t7q_news;
     t7q_read_header(root, &rec.header);
@@ -384,24 +406,15 @@ int32_t t7q_parse_news(const node *root, vlox_json_msg *msg) {
     // An empty page has no item block.
     if (list->len == 0)
         return VLOX_OK;
-    rec.page.contentlist =
-        static_cast<t7q_news_item *>(vlox::alloc_block(list->len, sizeof(t7q_news_item)));
-    if (!rec.page.contentlist)
+    const vlox::record_desc &item_desc = vlox::desc_of<t7q_news_item>::value;
+    auto *items = static_cast<t7q_news_item *>(vlox::open_block(list->len, item_desc));
+    if (!items)
         return vlox::report_error(__func__, __LINE__);
-
-    const node *e = list->u.first;
-    for (uint32_t i = 0; i < list->len && e; i++, e = e->next) {
-        t7q_news_item &item = rec.page.contentlist[i];
-        // The item's texts, then its content parts.
-        if (vlox::fill_record(e, &item, vlox::desc_of<t7q_news_item>::value) != fill_status::ok)
-            return vlox::report_error(__func__, __LINE__);
-        // An item without a part list is complete: its images are not read.
-        if (!vlox::tree_get(e, "allList", vlox::node_array))
-            continue;
-        if (vlox::fill_array(e, "imageurls", &item.imageurls_count, &item.imageurls) !=
-            fill_status::ok)
-            return vlox::report_error(__func__, __LINE__);
-    }
+    bool filled = fill_news_items(list, items);
+    // The items go to the record however far they were filled.
+    if (vlox::close_block(items, list->len, item_desc, &rec.page.contentlist) != fill_status::ok ||
+        !filled)
+        return vlox::report_error(__func__, __LINE__);
     return VLOX_OK;
 }
 

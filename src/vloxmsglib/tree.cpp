@@ -42,22 +42,32 @@ constexpr size_t block_header = align_up(sizeof(arena_block));
 constexpr size_t min_block = 4096;
 constexpr size_t max_first_block = size_t{1} << 26;
 
-// YAJL's blocks up to this size come from the arena.
+// YAJL's blocks: its handle, its lexer, the headers of its buffers and its
+// error texts (under 200 bytes), its state stack (128 bytes, and 128 more
+// per 128 levels of nesting), the buffer it decodes strings with escapes
+// into and its lexer's buffer (asked for at the end of every parse), both
+// 2 KB at first. None of them may be a heap request of 1 KB or more, which
+// costs glibc's malloc dearly after a call (cache.cpp says why). Blocks up
+// to small_yajl_block bytes come from the arena; larger ones up to
+// large_yajl_block from a stack area of yajl_area_size bytes in tree_parse
+// (the two buffers: their 4 KB would be a good part of a small message's
+// heap), then from the arena as well.
 constexpr size_t small_yajl_block = 256;
+constexpr size_t large_yajl_block = 4096;
+constexpr size_t yajl_area_size = 4096;
+// Room for the small ones in the first arena block.
+constexpr size_t yajl_reserve = 512;
 // Larger ones are heap blocks, tracked here. YAJL 2.1 holds at most three
-// at once: its state stack once it outgrows 128 bytes (nesting past about
-// 128 levels), the buffer it decodes strings with escapes into (2 KB at
-// first) and its lexer's buffer (2 KB at first, for a token that the end of
-// the text cuts short, such as a number at the very end). Its handle, its
-// lexer, the headers of those buffers and its error texts (under 200 bytes)
-// are small blocks. One block more than this is taken for an exhausted heap:
-// the parse ends cleanly, whatever another YAJL build might ask for.
+// at once (its stack and its two buffers, once they outgrow 4 KB). One
+// block more than this is taken for an exhausted heap: the parse ends
+// cleanly, whatever another YAJL build might ask for.
 constexpr size_t max_yajl_blocks = 16;
 
 // An open container while the tree is built.
 struct open_entry {
     node *container;
-    node *last;  // its last child so far
+    node **tail; // where its next child is linked: its first-child link, or
+                 // the next link of its last child so far
     bool object; // the container is an object: its children take the pending key
 };
 
@@ -78,16 +88,22 @@ class tree {
     size_t allocated;     // bytes in all blocks
     const char *progress; // end of the last string met in the caller's text
     node *root;
+    size_t scratch_refused; // bytes of tree_scratch that did not fit
 
     // Builder state, used only during tree_parse.
     const char *json;
     size_t json_len;
-    const char *key; // pending member key
-    size_t key_len;
+    const char *key;  // pending member key
+    uint32_t key_len; // its length, saturated at max_key_len
     bool no_memory;
     open_entry *stack;
+    open_entry *top; // the innermost open container, null when none is open
     size_t depth;
     size_t stack_cap;
+
+    // The rest of the stack area for YAJL's buffers.
+    char *yajl_area;
+    size_t yajl_area_left;
 
     // The parser's heap blocks, and where an exhausted heap jumps back to.
     void *yajl_blocks[max_yajl_blocks];
@@ -101,7 +117,7 @@ class tree {
     void release_yajl_blocks() noexcept;
     char *copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept;
     char *copy_slow(const char *p, size_t len, size_t *out_len) noexcept;
-    node *place(uint8_t kind) noexcept;
+    node *place(uint8_t kind, uint32_t len, const char *str) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
     void release_stack() noexcept;
@@ -153,11 +169,16 @@ void *tree::alloc_slow(size_t n) noexcept {
         size = floor;
     if (size < n + block_header)
         size = n + block_header;
-    auto *b = static_cast<arena_block *>(std::malloc(size));
+    // The thread's cached block, when the first block did not take it and
+    // it is large enough; else a new heap block.
+    spare_block spare = cache_take(size);
+    auto *b = static_cast<arena_block *>(spare.block ? spare.block : std::malloc(size));
     if (!b) {
         no_memory = true;
         return nullptr;
     }
+    if (spare.block)
+        size = spare.size;
     b->prev = blocks;
     b->size = size;
     b->heap = true;
@@ -170,39 +191,86 @@ void *tree::alloc_slow(size_t n) noexcept {
 
 namespace {
 
-// Size of the first arena block: the tree of a typical message needs about
-// its text's size; later blocks follow the parse's progress.
+// Size of the first arena block. The tree of a message of many short
+// values needs about one and a half times its text, of long texts much
+// less. A message whose tree the block cache can keep gets half its text's
+// size: should that be short, later blocks follow the parse's progress and
+// the cache keeps one block of what the tree used for the next message
+// (tree_free), so the memory a call holds follows the message's shape. A
+// larger message gets its size and a quarter, as each further block is a
+// heap request (a 200-city weather report took 4% more instructions with
+// half).
 size_t first_block_size(size_t json_len) {
-    size_t size = align_up(sizeof(tree)) + block_header + 1024 + json_len + json_len / 4;
+    size_t fixed = align_up(sizeof(tree)) + block_header + yajl_reserve + 1024;
+    size_t size = fixed + json_len / 2;
+    if (size > cache_cap)
+        size = fixed + json_len + json_len / 4;
     return size < max_first_block ? size : max_first_block;
 }
 
 // The first arena block: the caller's scratch memory when it is large
-// enough, else a heap block. Null on exhaustion.
+// enough (a small message then needs no heap block for its tree), else the
+// thread's cached block when that is large enough, else a new heap block.
+// Null on exhaustion.
 arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
     size_t first = first_block_size(len);
-    bool heap = !scratch || scratch_size < first;
-    auto *b = static_cast<arena_block *>(heap ? std::malloc(first) : scratch);
+    void *mem = scratch;
+    size_t size = scratch_size;
+    bool heap = false;
+    if (!scratch || scratch_size < first) {
+        spare_block spare = cache_take(first);
+        mem = spare.block ? spare.block : std::malloc(first);
+        size = spare.block ? spare.size : first;
+        heap = true;
+    }
+    auto *b = static_cast<arena_block *>(mem);
     if (!b)
         return nullptr;
     b->prev = nullptr;
-    b->size = heap ? first : scratch_size;
+    b->size = size;
     b->heap = heap;
     return b;
 }
 
 } // namespace
 
+void *tree_scratch(tree *t, size_t n) noexcept {
+    n = align_up(n);
+    if (static_cast<size_t>(t->end - t->cur) < n) {
+        t->scratch_refused += n;
+        return nullptr;
+    }
+    void *p = t->cur;
+    t->cur += n;
+    std::memset(p, 0, n);
+    return p;
+}
+
 void tree_free(tree *t) noexcept {
     if (!t)
         return;
+    // An arena that needed more than one block leaves one block of about
+    // what it used in the cache (an eighth more), so that the next message
+    // of its size needs no heap request while its tree is built: that is
+    // when the previous record's freed texts fill malloc's fast lists, and a
+    // large request would merge them all (cache.cpp). Its blocks go first,
+    // so the two are never held at once. Otherwise, or without memory for
+    // it, the largest heap block within the cache's cap stays.
+    size_t used = t->allocated - static_cast<size_t>(t->end - t->cur) + t->scratch_refused;
+    size_t want = used + used / 8;
+    bool merge =
+        (t->blocks->prev || t->scratch_refused > 0) && want <= cache_cap && want > cache_held();
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
-        if (b->heap)
+        if (b->heap && merge)
             std::free(b);
+        else if (b->heap)
+            cache_put(b, b->size);
         b = prev;
     }
+    if (merge)
+        cache_put(std::malloc(want), want);
 }
 
 // ---------------------------------------------------------------------------
@@ -210,10 +278,9 @@ void tree_free(tree *t) noexcept {
 // ---------------------------------------------------------------------------
 
 // A block that cannot be had ends the parse through the jump back to
-// tree_parse; the blocks YAJL held are released there. YAJL's small fixed
-// blocks (its handle, lexer, buffer headers, the first stretch of its stack)
-// come from the arena, which spares a small message several heap blocks;
-// each carries its size in front, for a realloc.
+// tree_parse; the blocks YAJL held are released there. YAJL's blocks of up
+// to small_yajl_block bytes come from the arena, which spares a message
+// several heap blocks; each carries its size in front, for a realloc.
 
 namespace {
 
@@ -245,9 +312,17 @@ void *heap_yajl_block(tree *t, size_t size) {
 
 void *yajl_block_malloc(void *p, size_t size) {
     tree *t = ctx(p);
-    if (size > small_yajl_block)
+    if (size > large_yajl_block)
         return heap_yajl_block(t, size);
-    auto *b = static_cast<char *>(t->alloc(small_header + size));
+    char *b = nullptr;
+    size_t need = align_up(small_header + size);
+    if (size > small_yajl_block && need <= t->yajl_area_left) {
+        b = t->yajl_area;
+        t->yajl_area += need;
+        t->yajl_area_left -= need;
+    } else {
+        b = static_cast<char *>(t->alloc(need));
+    }
     if (!b)
         exhausted(t);
     std::memcpy(b, &size, sizeof size);
@@ -262,10 +337,12 @@ void *yajl_block_realloc(void *p, void *old, size_t size) {
         size = 1;
     size_t i = 0;
     if (!is_heap_block(t, old, &i)) {
-        // An arena block moves to the heap; its old place is left unused.
+        // A block of the stack area or the arena moves to a larger place
+        // there, or to the heap once it outgrows large_yajl_block; its old
+        // place is left unused.
         size_t old_size = 0;
         std::memcpy(&old_size, static_cast<char *>(old) - small_header, sizeof old_size);
-        void *b = heap_yajl_block(t, size);
+        void *b = yajl_block_malloc(p, size);
         std::memcpy(b, old, old_size < size ? old_size : size);
         return b;
     }
@@ -280,7 +357,7 @@ void yajl_block_free(void *p, void *b) {
     tree *t = ctx(p);
     size_t i = 0;
     if (!b || !is_heap_block(t, b, &i))
-        return; // arena blocks go with the arena
+        return; // blocks of the stack area and the arena go with them
     t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
     std::free(b);
 }
@@ -343,36 +420,34 @@ char *tree::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
     return copy;
 }
 
-// A new node of `kind`, linked into the innermost open container with the
-// pending key when that is an object, or made the root. Every field but the
-// value is set here, once.
-inline node *tree::place(uint8_t kind) noexcept {
+// A new node of `kind` with the length `len` and, for a string, the text
+// `str` (a container's first child and a number's value are set by the
+// caller),
+// linked into the innermost open container with the pending key when that
+// is an object, or made the root. Every field is written once.
+inline node *tree::place(uint8_t kind, uint32_t len, const char *str) noexcept {
     auto *n = static_cast<node *>(alloc(sizeof(node)));
     if (!n)
         return nullptr;
     const char *k = nullptr;
     uint32_t kl = 0;
-    n->next = nullptr;
-    if (depth == 0) {
-        root = n;
-    } else {
-        open_entry &top = stack[depth - 1];
-        if (top.object) {
-            // Saturated at the full width of the length: a longer key
-            // never matches any the library looks up.
+    if (open_entry *c = top) {
+        if (c->object) {
             k = key;
-            kl = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
+            kl = key_len;
         }
-        if (top.last)
-            top.last->next = n;
-        else
-            top.container->u.first = n;
-        top.last = n;
-        top.container->len++;
+        *c->tail = n;
+        c->tail = &n->next;
+        c->container->len++;
+    } else {
+        root = n;
     }
+    n->next = nullptr;
     n->key = k;
     n->key_len = kl;
     n->kind = kind;
+    n->len = len;
+    n->u.str = str;
     return n;
 }
 
@@ -390,12 +465,14 @@ int tree::open(node *n) noexcept {
         stack = static_cast<open_entry *>(grown);
         stack_cap = cap;
     }
-    stack[depth++] = open_entry{n, nullptr, n->kind == node_object};
+    top = &stack[depth++];
+    *top = open_entry{n, &n->u.first, n->kind == node_object};
     return 1;
 }
 
 int tree::close() noexcept {
     depth--;
+    top = depth > 0 ? &stack[depth - 1] : nullptr;
     return 1;
 }
 
@@ -408,30 +485,26 @@ void tree::release_stack() noexcept {
 namespace {
 
 int on_null(void *p) {
-    return ctx(p)->place(node_null) ? 1 : 0;
+    return ctx(p)->place(node_null, 0, nullptr) ? 1 : 0;
 }
 
 int on_boolean(void *p, int value) {
-    return ctx(p)->place(value ? node_true : node_false) ? 1 : 0;
+    return ctx(p)->place(value ? node_true : node_false, 0, nullptr) ? 1 : 0;
 }
 
 int on_number(void *p, const char *text, size_t len) {
-    node *n = ctx(p)->place(node_number);
+    node *n = ctx(p)->place(node_number, 0, nullptr);
     if (!n)
         return 0;
-    n->len = 0;
     n->u.num = number_value(text, len);
     return 1;
 }
 
 int on_string(void *p, const unsigned char *s, size_t len) {
     tree *t = ctx(p);
-    node *n = t->place(node_string);
-    if (!n)
-        return 0;
     size_t text_len = 0;
-    n->u.str = t->copy_text(s, len, &text_len);
-    if (!n->u.str)
+    const char *text = t->copy_text(s, len, &text_len);
+    if (!text)
         return 0;
     // A node holds a 32-bit length. A longer string (on a 64-bit host) is
     // never shortened: it ends the parse as an exhausted heap does.
@@ -439,32 +512,35 @@ int on_string(void *p, const unsigned char *s, size_t len) {
         t->no_memory = true;
         return 0;
     }
-    n->len = static_cast<uint32_t>(text_len);
-    return 1;
+    return t->place(node_string, static_cast<uint32_t>(text_len), text) ? 1 : 0;
+}
+
+// A container's first-child link starts null (and is the union's member
+// in use from then on).
+int open_container(void *p, node_kind kind) {
+    node *n = ctx(p)->place(kind, 0, nullptr);
+    if (!n)
+        return 0;
+    n->u.first = nullptr;
+    return ctx(p)->open(n);
 }
 
 int on_start_map(void *p) {
-    node *n = ctx(p)->place(node_object);
-    if (!n)
-        return 0;
-    n->len = 0;
-    n->u.first = nullptr;
-    return ctx(p)->open(n);
+    return open_container(p, node_object);
 }
 
 int on_map_key(void *p, const unsigned char *s, size_t len) {
     tree *t = ctx(p);
-    t->key = t->copy_text(s, len, &t->key_len);
+    size_t key_len = 0;
+    t->key = t->copy_text(s, len, &key_len);
+    // Saturated at the full width of a node's key length: a longer key
+    // never matches any the library looks up.
+    t->key_len = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
     return t->key ? 1 : 0;
 }
 
 int on_start_array(void *p) {
-    node *n = ctx(p)->place(node_array);
-    if (!n)
-        return 0;
-    n->len = 0;
-    n->u.first = nullptr;
-    return ctx(p)->open(n);
+    return open_container(p, node_array);
 }
 
 int on_end_container(void *p) {
@@ -494,12 +570,14 @@ tree *start_tree(arena_block *b, const char *json, size_t len) {
     t->allocated = b->size;
     t->progress = json;
     t->root = nullptr;
+    t->scratch_refused = 0;
     t->json = json;
     t->json_len = len;
     t->key = nullptr;
     t->key_len = 0;
     t->no_memory = false;
     t->stack = t->stack_inline;
+    t->top = nullptr;
     t->depth = 0;
     t->stack_cap = inline_stack;
     t->n_yajl_blocks = 0;
@@ -516,7 +594,7 @@ const node *tree_get(const node *obj, std::string_view key, node_kind kind) noex
     if (!obj || obj->kind != node_object)
         return nullptr;
     for (const node *m = obj->u.first; m; m = m->next) {
-        if (m->key_len == key.size() && std::memcmp(m->key, key.data(), key.size()) == 0)
+        if (m->key_len == key.size() && same_bytes(m->key, key.data(), key.size()))
             return m->kind == kind ? m : nullptr;
     }
     return nullptr;
@@ -534,6 +612,9 @@ tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
     if (!b)
         return tree_status::no_memory;
     tree *const t = start_tree(b, json, len);
+    alignas(std::max_align_t) char yajl_area[yajl_area_size];
+    t->yajl_area = yajl_area;
+    t->yajl_area_left = sizeof yajl_area;
 
     // After a jump back here only *t is read, which lives outside this frame.
     if (setjmp(t->on_exhausted) != 0) {

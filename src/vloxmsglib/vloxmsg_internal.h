@@ -14,6 +14,45 @@
 #include <type_traits>
 
 // ---------------------------------------------------------------------------
+// Per-thread cache of one transient block
+// ---------------------------------------------------------------------------
+
+namespace vlox {
+
+// Each thread keeps at most one heap block between calls: the largest
+// transient block of its last calls (the tree's arena blocks, the dump's
+// buffer) of at most cache_cap bytes. It is freed when the thread exits
+// (cache.cpp says why it exists). The cap is 64 KB on the 32-bit target
+// and 128 KB on 64-bit hosts, whose trees and records take about twice the
+// memory. Measured over the benchmark corpus by instructions: on armhf a
+// 32 KB cap left the median at 1.87x yajl_floor and a 300-result search at
+// 2.41x, 64 KB brought them to 1.85x and 2.13x, 128 and 256 KB changed
+// nothing more; on x86-64, 64 KB gave a median of 1.74x, 128 KB 1.69x, 256
+// KB the same as 128 KB.
+constexpr size_t cache_cap = 16 * 1024 * sizeof(void *);
+
+struct spare_block {
+    void *block; // null when the cache had no block of the wanted size
+    size_t size;
+};
+
+// The calling thread's cached block, when it holds at least `min` bytes: it
+// leaves the cache, and goes back with cache_put or std::free. Else null,
+// and a cached block stays where it is.
+spare_block cache_take(size_t min) noexcept;
+// A transient heap block of `size` bytes that the call is done with: kept
+// when it is larger than the cached block and within the cap (the smaller
+// one is freed), else freed. Null is a no-op.
+void cache_put(void *block, size_t size) noexcept;
+// Frees the calling thread's cached block: for a thread that wants its
+// memory back, and for the tests that check that every byte is freed.
+void cache_drop() noexcept;
+// Bytes that the calling thread's cache holds.
+size_t cache_held() noexcept;
+
+} // namespace vlox
+
+// ---------------------------------------------------------------------------
 // Document tree
 // ---------------------------------------------------------------------------
 
@@ -71,6 +110,24 @@ enum class tree_status { ok, syntax, no_memory };
 const node *tree_root(const tree *t) noexcept;
 void tree_free(tree *t) noexcept;
 
+// `n` zero-filled bytes from the room left in the tree's arena, aligned for
+// any record and alive until tree_free; null when they do not fit. The
+// arena does not grow for them (that would be a heap request, and would
+// raise the call's peak heap): the block the tree leaves in the cache has
+// that much more room, for the next message of the same shape.
+void *tree_scratch(tree *t, size_t n) noexcept;
+
+// The tree of the message that the calling thread is reading into its
+// record, between the document's parse and its release (the frame sets it
+// around the message's parse operation): a large element block is filled
+// in its arena before it gets its heap block (helpers.cpp).
+struct fill_arena {
+    tree *t;
+    void *open; // the block being filled there, if any (one at a time)
+};
+void set_fill_arena(fill_arena *a) noexcept;
+fill_arena *current_fill_arena() noexcept;
+
 // The 64-bit integer value of a JSON number text: an optional '-', an optional
 // '+', then decimal digits; any other character or an overflow of the signed
 // 64-bit range saturates to INT64_MAX, or INT64_MIN for a negative text.
@@ -88,6 +145,55 @@ inline char *format_int64(char *end, int64_t v) noexcept {
     if (v < 0)
         *--p = '-';
     return p;
+}
+
+// Copies the `n` bytes at `src` to `p` and gives the end of the copy. Most
+// texts, keys and labels are short: up to 16 bytes they go as two
+// fixed-size copies that overlap (which the compiler makes plain moves),
+// where a call of memcpy would cost more than the copy.
+inline char *copy_short(char *p, const char *src, size_t n) noexcept {
+    if (n > 16) {
+        std::memcpy(p, src, n);
+    } else if (n >= 8) {
+        std::memcpy(p, src, 8);
+        std::memcpy(p + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(p, src, 4);
+        std::memcpy(p + n - 4, src + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; i++)
+            p[i] = src[i];
+    }
+    return p + n;
+}
+
+// Whether the `n` bytes at `a` and `b` are the same. Keys are short: up to
+// 16 bytes they are compared as two fixed-size pieces that overlap (plain
+// loads, where a call of memcmp would cost more than the comparison).
+inline bool same_bytes(const char *a, const char *b, size_t n) noexcept {
+    if (n > 16)
+        return std::memcmp(a, b, n) == 0;
+    if (n >= 8) {
+        uint64_t x[2], y[2];
+        std::memcpy(&x[0], a, 8);
+        std::memcpy(&x[1], a + n - 8, 8);
+        std::memcpy(&y[0], b, 8);
+        std::memcpy(&y[1], b + n - 8, 8);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    if (n >= 4) {
+        uint32_t x[2], y[2];
+        std::memcpy(&x[0], a, 4);
+        std::memcpy(&x[1], a + n - 4, 4);
+        std::memcpy(&y[0], b, 4);
+        std::memcpy(&y[1], b + n - 4, 4);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
+    for (size_t i = 0; i < n; i++) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
 }
 
 // Looks `key` up in an object node: the first member with that key, if its
@@ -160,15 +266,25 @@ struct record_desc {
     uint32_t size;
     const field_desc *fields;
     uint32_t n_fields;
+    uint32_t n_keyed; // fields that the generic fill looks a key up for
 };
 
 // Description of the C record T, written once beside the family's code.
 template <class T>
 struct desc_of;
 
+template <size_t N>
+constexpr uint32_t keyed_fields(const field_desc (&f)[N]) {
+    uint32_t n = 0;
+    for (const field_desc &x : f)
+        n += !x.manual && !x.key.empty() ? 1 : 0;
+    return n;
+}
+
 template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
-    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N)};
+    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N),
+                       keyed_fields(f)};
 }
 
 // Never defined: a description builder calls it, in a constant expression,
@@ -275,6 +391,9 @@ inline void store_pointer(void *member, void *p) noexcept {
 // Allocates a zero-filled block of `count` records of `size` bytes. Null on
 // exhaustion, and also when the block size does not fit a 32-bit size.
 void *alloc_block(uint32_t count, uint32_t size) noexcept;
+// A heap block holding a copy of the `count` records of `size` bytes at
+// `src`; null as alloc_block.
+void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept;
 
 // Fills the record at `rec` from the object node `obj` (any node: a node that
 // is not an object gives every field its absent value). Nested arrays that
@@ -282,6 +401,18 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept;
 // ones stay count 0 and null. An embedded record whose object is missing
 // stays zero-filled. Stops at the first block that cannot be allocated.
 fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept;
+
+// Where the `count` element records of a block are filled, zero-filled:
+// for a large block, while no other is open, room in the tree's arena
+// (helpers.cpp says why), else the heap block itself. Null on exhaustion.
+// Every open_block is followed by a close_block, whatever the fill gave.
+void *open_block(uint32_t count, const record_desc &elem) noexcept;
+// Stores the block that the record keeps at `member` (the address of its
+// pointer member): the heap block itself, or a heap copy of the records
+// filled in the arena. Without memory for the copy, what the records own
+// is released, the member stays as it was and the result is no_memory.
+fill_status close_block(void *records, uint32_t count, const record_desc &elem,
+                        void *member) noexcept;
 
 // Fills the element records of an allocated block from the array node, in
 // order; `count` is the block's length.
@@ -360,18 +491,20 @@ class dump_writer {
     }
 
     void put(std::string_view s) noexcept {
-        if (s.size() <= cap_ - len_) {
-            std::memcpy(buf_ + len_, s.data(), s.size());
-            len_ += s.size();
-        } else {
+        if (s.size() <= cap_ - len_)
+            len_ = static_cast<size_t>(copy_short(buf_ + len_, s.data(), s.size()) - buf_);
+        else
             put_slow(s);
-        }
     }
     void put_text(const char *s) noexcept; // null prints as (null)
     void put_int(int64_t v) noexcept;
     void put_tabs(unsigned tabs) noexcept;
     // One "label value" line after `tabs` tabs, with one capacity check.
     void line(unsigned tabs, std::string_view label, std::string_view value) noexcept;
+    // An array's index line: `head`, the decimal `index`, `tail`, a newline,
+    // after `tabs` tabs.
+    void index_line(unsigned tabs, std::string_view head, int64_t index,
+                    std::string_view tail) noexcept;
     void flush() noexcept;
 
   private:
