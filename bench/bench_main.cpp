@@ -166,12 +166,8 @@ struct heap_result {
     bool ok;
 };
 
-// One call of the mode with the counting allocator watching. The thread's
-// block cache starts empty, so that the block it keeps after the call
-// counts in the peak (the most a call's memory can be, its first call on a
-// thread); the timed calls run with the cache as the call before left it.
+// One call of the mode with the counting allocator watching.
 heap_result measure_heap(mode m, const message &msg) {
-    vlox::cache_drop();
     bench::count_begin();
     bool ok = bench::run(m, msg);
     bench::heap_stats s = bench::count_end();

@@ -7,13 +7,10 @@
 //
 // Per file it prints "NAME BYTES PEAK ALLOCS": the message size, the peak
 // live heap of the call in usable bytes and its number of allocations. One
-// call runs first as a warm-up (the stdout buffer, lazy binding); the
-// thread's block cache is then emptied, so that the block it keeps after
-// the measured call counts in the peak. Exit status as the instruction
-// count driver's.
+// call runs first as a warm-up (the stdout buffer, lazy binding). Exit
+// status as the instruction count driver's.
 #include "alloc_count.h"
 #include "bench_common.h"
-#include "vloxmsg_internal.h"
 
 #include <unistd.h>
 
@@ -41,7 +38,6 @@ int main(int argc, char **argv) {
         if (!bench::registered(msg.type))
             continue;
         bool ok = bench::run(m, msg);
-        vlox::cache_drop();
         bench::count_begin();
         ok = bench::run(m, msg) && ok;
         bench::heap_stats s = bench::count_end();

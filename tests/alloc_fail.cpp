@@ -24,24 +24,26 @@
 //     of failure, then the family's report line: "[func][line], malloc
 //     failed" for the vehicle messages, "[func][line] Error" for the others.
 //
-//   alloc_fail [--show-failures] [--expected=DIR]... FILE_OR_DIR...
+//   alloc_fail [--show-failures] [--dlopen=LIB] [--expected=DIR]... FILE_OR_DIR...
 //
-// Every call starts and ends with the thread's block cache empty, so that
-// the cached block's own allocation is among those failed, and a block the
-// cache keeps is not taken for a leak. The harness links the library's
-// internal archive (the same objects as libvloxmsg.so, which exports only
-// the two entry points) to reach vlox::cache_drop.
+// The harness links the library's objects (the same as libvloxmsg.so's).
+// With --dlopen=LIB it calls the entry points of the shared library LIB
+// instead, loaded with dlopen, and makes every call the first call of a
+// new thread: a library that kept per-thread state would allocate it in
+// that call, where a failed allocation must end the call like any other.
 //
 // Inputs are named TYPE_anything.json. The expected output of NAME.json is
 // NAME.out beside it or in one of the --expected directories: the printed
 // lines with source line numbers written [N], then "result: N".
 // --show-failures lists, per input, every distinct output of a failed call
 // (line numbers as [N]) under a line "--- PATH: result N".
-#include "vloxmsg_internal.h"
+#include "vloxmsg.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -320,21 +322,50 @@ struct outcome {
 // One call with allocation n failing (none for 0), and the checks that hold
 // for every call: the result is a result code, the out-pointer is set
 // exactly on success, and no heap block is left behind.
+// The entry points called: the linked ones, or those of the --dlopen
+// library.
+int32_t (*parse_fn)(const char *, vlox_json_msg **, int32_t) = vlox_parse_json_msg;
+int32_t (*delete_fn)(vlox_json_msg *) = vlox_delete_json_msg;
+bool on_new_thread = false;
+
+struct call_args {
+    const input *in;
+    vlox_json_msg **msg;
+    long n;
+    bool later;
+    int32_t rc;
+};
+
+// The call under test, with allocation n failing (none for 0), counted
+// from its first allocation to its last.
+void *counted_call(void *p) {
+    auto *a = static_cast<call_args *>(p);
+    calls = 0;
+    fail_at = a->n;
+    fail_later = a->later;
+    counting = true;
+    a->rc = parse_fn(a->in->text.c_str(), a->msg, a->in->type);
+    if (a->rc == 0)
+        delete_fn(*a->msg);
+    counting = false;
+    return nullptr;
+}
+
 outcome run_call(const input &in, long n, bool later) {
     vlox_json_msg *const untouched = reinterpret_cast<vlox_json_msg *>(&failures);
     vlox_json_msg *msg = untouched;
     long live_before = live_blocks;
 
-    vlox::cache_drop();
-    calls = 0;
-    fail_at = n;
-    fail_later = later;
-    counting = true;
-    int32_t rc = vlox_parse_json_msg(in.text.c_str(), &msg, in.type);
-    if (rc == 0)
-        vlox_delete_json_msg(msg);
-    counting = false;
-    vlox::cache_drop();
+    call_args args{&in, &msg, n, later, 0};
+    pthread_t thread;
+    if (!on_new_thread) {
+        counted_call(&args);
+    } else if (pthread_create(&thread, nullptr, counted_call, &args) != 0 ||
+               pthread_join(thread, nullptr) != 0) {
+        std::perror("alloc_fail: thread");
+        std::exit(2);
+    }
+    int32_t rc = args.rc;
 
     if (rc != 0 && rc != -1 && rc != -2 && rc != -3)
         report(in, n, later, "result outside {0,-1,-2,-3}", rc);
@@ -552,21 +583,47 @@ void collect(const std::string &arg, std::vector<input> *out) {
 int main(int argc, char **argv) {
     std::vector<input> inputs;
     const std::string expected_opt = "--expected=";
+    const std::string dlopen_opt = "--dlopen=";
+    const char *lib = nullptr;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--show-failures") == 0)
             show_failures = true;
         else if (std::strncmp(argv[i], expected_opt.c_str(), expected_opt.size()) == 0)
             expected_dirs.push_back(argv[i] + expected_opt.size());
+        else if (std::strncmp(argv[i], dlopen_opt.c_str(), dlopen_opt.size()) == 0)
+            lib = argv[i] + dlopen_opt.size();
         else
             paths.push_back(argv[i]);
     }
     for (const std::string &path : paths)
         collect(path, &inputs);
     if (inputs.empty()) {
-        std::fprintf(stderr,
-                     "usage: alloc_fail [--show-failures] [--expected=DIR]... FILE_OR_DIR...\n");
+        std::fprintf(stderr, "usage: alloc_fail [--show-failures] [--dlopen=LIB] "
+                             "[--expected=DIR]... FILE_OR_DIR...\n");
         return 2;
+    }
+    if (lib) {
+        void *h = dlopen(lib, RTLD_NOW | RTLD_LOCAL);
+        void *p = h ? dlsym(h, "vlox_parse_json_msg") : nullptr;
+        void *d = h ? dlsym(h, "vlox_delete_json_msg") : nullptr;
+        if (!p || !d) {
+            std::fprintf(stderr, "alloc_fail: %s: %s\n", lib, dlerror());
+            return 2;
+        }
+        std::memcpy(&parse_fn, &p, sizeof p);
+        std::memcpy(&delete_fn, &d, sizeof d);
+        on_new_thread = true;
+        // The C library keeps a block of the first thread it starts (with
+        // the thread's stack, for reuse): started once before any call is
+        // counted, it is not taken for a block a call left behind.
+        pthread_t warm;
+        if (pthread_create(
+                &warm, nullptr, [](void *) -> void * { return nullptr; }, nullptr) != 0 ||
+            pthread_join(warm, nullptr) != 0) {
+            std::perror("alloc_fail: thread");
+            return 2;
+        }
     }
 #ifdef VLOXMSG_NEXT_ALLOCATOR
     // The blocks must come from the sanitizer's allocator, not around it.

@@ -18,10 +18,8 @@ struct parsed {
     std::string text;
     vlox::tree *t = nullptr;
     explicit parsed(std::string json) : text(std::move(json)) {
-        char err[1024];
-        EXPECT_EQ(vlox::tree_parse(text.data(), text.size(), err, sizeof err, &t),
-                  vlox::tree_status::ok)
-            << err;
+        EXPECT_EQ(vlox::tree_parse(text.data(), text.size(), &t), vlox::tree_status::ok)
+            << (t ? vlox::tree_error(t) : "no tree");
     }
     ~parsed() { vlox::tree_free(t); }
     const vlox::node *root() const { return vlox::tree_root(t); }
@@ -85,17 +83,18 @@ TEST(Frame, InvalidJsonGivesParseErrorEvenForUnknownType) {
     }
 }
 
-TEST(Frame, ErrorBufferIsClearedAndTerminated) {
-    char err[16];
-    memset(err, 'z', sizeof err);
+TEST(Frame, SyntaxErrorLeavesOnlyTheErrorText) {
     vlox::tree *t = nullptr;
-    ASSERT_EQ(vlox::tree_parse("[1]", 3, err, sizeof err, &t), vlox::tree_status::ok);
-    EXPECT_EQ(err[0], '\0');
+    ASSERT_EQ(vlox::tree_parse("[1]", 3, &t), vlox::tree_status::ok);
+    EXPECT_EQ(vlox::tree_error(t), "");
     vlox::tree_free(t);
-    // A buffer smaller than the verbose error text gets its start, terminated.
-    memset(err, 'z', sizeof err);
-    ASSERT_EQ(vlox::tree_parse("[1,", 3, err, sizeof err, &t), vlox::tree_status::syntax);
-    EXPECT_STREQ(err, "parse error: pr");
+    t = nullptr;
+    ASSERT_EQ(vlox::tree_parse("[1,", 3, &t), vlox::tree_status::syntax);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(vlox::tree_root(t), nullptr);
+    EXPECT_EQ(std::string(vlox::tree_error(t)).rfind("parse error: premature EOF\n", 0), 0u)
+        << vlox::tree_error(t);
+    vlox::tree_free(t);
 }
 
 TEST(Frame, CommentsAndInvalidUtf8Parse) {

@@ -46,9 +46,7 @@ constexpr long long peak_slack = 8 << 20;
 // failure) to `check`, deletes it; checks the result, what the call printed
 // (when `want_out` is given: the printed lines and "result: N", as
 // vtest::run_case has them), that every byte allocated during the call is
-// freed, and the peak heap. The thread's block cache is emptied before the
-// call and after the delete, so that a block it keeps counts in the peak
-// and is not taken for a leak.
+// freed, and the peak heap.
 void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
          const std::function<void(const vlox_json_msg *)> &check,
          const std::string *want_out = nullptr, long long factor = peak_factor) {
@@ -57,7 +55,6 @@ void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
     // The line-number pattern is built on first use and kept: not a byte
     // of the call's.
     (void)vtest::normalize_lines("");
-    vlox::cache_drop();
     long long before = vtest::heap_in_use();
     vtest::heap_peak_from_now();
     auto start = std::chrono::steady_clock::now();
@@ -80,7 +77,6 @@ void run(const char *name, std::string_view text, int32_t type, int32_t want_rc,
             << name << ", type " << type;
     }
     std::string().swap(printed);
-    vlox::cache_drop();
     EXPECT_EQ(vtest::heap_in_use(), before) << name << ": bytes left allocated";
 
     auto size = static_cast<long long>(text.size());
@@ -238,9 +234,7 @@ TEST(Stress, HundredThousandDigitNumber) {
     for (const char *sign : {"", "-"}) {
         std::string arr = std::string("[") + sign + digits(100000) + "]";
         vlox::tree *t = nullptr;
-        char err[1024];
-        ASSERT_EQ(vlox::tree_parse(arr.data(), arr.size(), err, sizeof err, &t),
-                  vlox::tree_status::ok);
+        ASSERT_EQ(vlox::tree_parse(arr.data(), arr.size(), &t), vlox::tree_status::ok);
         const vlox::node *root = vlox::tree_root(t);
         ASSERT_EQ(root->kind, vlox::node_array);
         ASSERT_EQ(root->len, 1u);

@@ -6,8 +6,8 @@
 // reports may fall between dumps, never inside one. A failing and a dumping
 // thread side by side must also leave every failure report whole.
 //
-// Each thread keeps one block between calls; threads that exit must give
-// it back.
+// A thread keeps nothing between calls: threads that made a call and then
+// sit idle hold no heap block of the library's.
 //
 // Inputs: examples/*.json and tests/cases/*.json (named TYPE_what.json).
 // Built with VLOXMSG_TSAN this is the ThreadSanitizer check.
@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -233,73 +234,93 @@ TEST(Threads, FailureReportBesideDumpStaysWhole) {
     EXPECT_EQ(stray, 0u) << "bytes outside whole reports and dumps";
 }
 
-// Runs `n` threads at once, each making one call of `m`; gives how many of
-// them still held a cached block after their call. The threads have small
-// stacks, so that the C library keeps every one for reuse: a thread of a
-// later round then allocates nothing of its own (its stack, its
-// thread-local storage), and the heap after a round shows the library's
-// bytes alone.
-int round_of_calls(const message &m, int n) {
+// Runs `n` threads at once, each making one call of `m` and then waiting,
+// idle, until `idle` has run; gives how many of them got m's result. The
+// threads have small stacks, so that the C library keeps every one for
+// reuse: a thread of a later round then allocates nothing of its own (its
+// stack, its thread-local storage), and the heap while they wait shows
+// what the calls left behind.
+int round_of_calls(const message &m, int n, void (*idle)(void *), void *arg) {
     struct work {
         const message *m;
-        bool held;
+        pthread_barrier_t *done, *resume;
+        bool ok;
     };
-    std::vector<work> jobs(static_cast<size_t>(n), work{&m, false});
-    std::vector<pthread_t> ids(static_cast<size_t>(n));
+    pthread_barrier_t done, resume;
+    pthread_barrier_init(&done, nullptr, static_cast<unsigned>(n) + 1);
+    pthread_barrier_init(&resume, nullptr, static_cast<unsigned>(n) + 1);
+    // Not on the heap: while the threads sit idle it holds only what the
+    // calls left.
+    work jobs[n_threads];
+    pthread_t ids[n_threads];
+    if (n > n_threads)
+        std::abort();
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 1 << 20);
-    auto body = [](void *arg) -> void * {
-        auto *w = static_cast<work *>(arg);
-        w->held = call(*w->m) == VLOX_OK && vlox::cache_held() > 0;
+    auto body = [](void *p) -> void * {
+        auto *w = static_cast<work *>(p);
+        w->ok = call(*w->m) == w->m->rc;
+        pthread_barrier_wait(w->done);
+        pthread_barrier_wait(w->resume);
         return nullptr;
     };
     int started = 0;
-    for (int t = 0; t < n; t++)
-        started += pthread_create(&ids[static_cast<size_t>(t)], &attr, body,
-                                  &jobs[static_cast<size_t>(t)]) == 0;
+    for (int t = 0; t < n; t++) {
+        jobs[t] = work{&m, &done, &resume, false};
+        if (pthread_create(&ids[t], &attr, body, &jobs[t]) != 0)
+            std::abort(); // the barriers wait for every thread
+        started++;
+    }
     pthread_attr_destroy(&attr);
-    for (int t = 0; t < started; t++)
-        pthread_join(ids[static_cast<size_t>(t)], nullptr);
-    int held = 0;
-    for (const work &w : jobs)
-        held += w.held ? 1 : 0;
-    return started == n ? held : -1;
+    pthread_barrier_wait(&done);
+    idle(arg);
+    pthread_barrier_wait(&resume);
+    int ok = 0;
+    for (int t = 0; t < started; t++) {
+        pthread_join(ids[t], nullptr);
+        ok += jobs[t].ok ? 1 : 0;
+    }
+    pthread_barrier_destroy(&done);
+    pthread_barrier_destroy(&resume);
+    return ok;
 }
 
-// A thread that exits frees the block its cache holds: after threads that
-// each kept a block have exited, one at a time or eight at once, the heap
-// is what it was before them.
-TEST(Threads, ExitingThreadsFreeTheirCachedBlock) {
+// A call's memory belongs to the call: threads that each made a call of a
+// 16 KB weather report (a tree of several arena blocks, a dump of several
+// buffers) and now sit idle hold no heap byte, one thread or eight, and
+// none is left after they exit.
+TEST(Threads, IdleThreadsHoldNothing) {
     ASSERT_TRUE(vtest::heap_meter_works());
-    // The sample weather report behind a member it does not read, 16 KB
-    // long: too large for the call's stack scratch, its tree takes a heap
-    // block, which the cache keeps.
     std::string sample = vtest::read_file(VLOXMSG_EXAMPLES_DIR "/6002_weather_info.json");
     ASSERT_EQ(sample.substr(0, 1), "{");
     message m{"padded weather report", 6002, {}, 0, {}};
     m.text = "{\"padding\":\"" + std::string(16384, 'x') + "\"," + sample.substr(1);
-    // Per round size (one thread, then eight): threads that kept a block
-    // in the first and the second round, and the bytes the second left.
+    struct sample_heap {
+        long long before, idle;
+    };
+    auto measure = [](void *p) { static_cast<sample_heap *>(p)->idle = vtest::heap_in_use(); };
     const int sizes[] = {1, n_threads};
-    int held[2][2] = {};
-    long long left[2] = {};
+    sample_heap heap[2] = {};
+    long long after[2] = {};
+    int ok[2] = {};
     {
         vtest::stdout_to_file quiet;
         ASSERT_TRUE(quiet.ok());
         ASSERT_EQ(call(m), VLOX_OK); // the stream's buffer, before anything is counted
-        vlox::cache_drop();
         for (int i = 0; i < 2; i++) {
-            held[i][0] = round_of_calls(m, sizes[i]);
-            long long before = vtest::heap_in_use();
-            held[i][1] = round_of_calls(m, sizes[i]);
-            left[i] = vtest::heap_in_use() - before;
+            sample_heap warm{};
+            round_of_calls(m, sizes[i], measure, &warm); // threads' own first blocks
+            heap[i].before = vtest::heap_in_use();
+            ok[i] = round_of_calls(m, sizes[i], measure, &heap[i]);
+            after[i] = vtest::heap_in_use() - heap[i].before;
         }
     }
     for (int i = 0; i < 2; i++) {
-        EXPECT_EQ(held[i][0], sizes[i]) << sizes[i] << " threads, first round";
-        EXPECT_EQ(held[i][1], sizes[i]) << sizes[i] << " threads: each kept a block after its call";
-        EXPECT_EQ(left[i], 0) << sizes[i] << " threads left bytes allocated at exit";
+        EXPECT_EQ(ok[i], sizes[i]) << sizes[i] << " threads";
+        EXPECT_EQ(heap[i].idle - heap[i].before, 0)
+            << sizes[i] << " idle threads hold bytes after their call";
+        EXPECT_EQ(after[i], 0) << sizes[i] << " threads left bytes allocated at exit";
     }
 }
 

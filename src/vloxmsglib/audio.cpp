@@ -636,12 +636,11 @@ using element_step = int32_t (*)(const char *func, const node *elem, void *rec);
 // The elements of a list's block, each filled from its element of the array,
 // then handed to `step` when there is one; VLOX_OK, or the failure result
 // after its report.
-int32_t fill_elements(const char *func, const node *arr, void *block, const vlox::record_desc &elem,
+int32_t fill_elements(const char *func, const node *arr, vlox::element_block &block,
                       element_step step) {
-    auto *e = static_cast<char *>(block);
-    const node *n = arr->u.first;
-    for (uint32_t i = 0; i < arr->len && n; i++, n = n->next, e += elem.size) {
-        if (vlox::fill_record(n, e, elem) != fill_status::ok)
+    for (const node *n = arr->u.first; n; n = n->next) {
+        void *e = block.next();
+        if (!e || vlox::fill_record(n, e, block.elem()) != fill_status::ok)
             return vlox::report_error(func, __LINE__);
         if (step) {
             int32_t rc = step(func, n, e);
@@ -662,16 +661,13 @@ int32_t fill_list(const char *func, const node *root, void *rec, const vlox::rec
     const node *arr = vlox::tree_get(root, "retData", vlox::node_array);
     if (!arr || arr->len == 0)
         return VLOX_OK;
-    const vlox::record_desc &elem = *list.sub;
-    void *block = vlox::open_block(arr->len, elem);
-    if (!block)
+    vlox::element_block block(arr->len, *list.sub);
+    if (!block.opened())
         return vlox::report_error(func, __LINE__);
-    int32_t rc = fill_elements(func, arr, block, elem, step);
+    int32_t rc = fill_elements(func, arr, block, step);
     // The block goes to the record whatever the fill gave, as the release
     // expects; one that cannot is reported unless the fill already was.
-    if (vlox::close_block(block, arr->len, elem, static_cast<char *>(rec) + list.offset) !=
-            fill_status::ok &&
-        rc == VLOX_OK)
+    if (block.close(static_cast<char *>(rec) + list.offset) != fill_status::ok && rc == VLOX_OK)
         rc = vlox::report_error(func, __LINE__);
     return rc;
 }

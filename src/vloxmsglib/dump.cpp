@@ -1,54 +1,29 @@
 // The dump writer and the generic walker over dump line descriptions.
 #include "vloxmsg_internal.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace vlox {
 
-bool dump_writer::reserve(size_t extra) noexcept {
-    if (direct_)
-        return false;
-    if (cap_ - len_ >= extra)
-        return true;
-    size_t cap = cap_ + cap_ / 2;
-    if (cap - len_ < extra)
-        cap = len_ + extra;
-    // Past the writer's own buffer: the thread's cached block when it is
-    // large enough, else a new heap block.
-    char *grown = nullptr;
-    if (buf_ == local_) {
-        spare_block spare = cache_take(cap);
-        grown = static_cast<char *>(spare.block ? spare.block : std::malloc(cap));
-        if (spare.block)
-            cap = spare.size;
-    } else {
-        grown = static_cast<char *>(std::realloc(buf_, cap));
-    }
-    if (!grown) {
-        // No bigger buffer: write what is collected, then go on unbuffered.
-        // The stream stays locked to this thread until the dump ends, so the
-        // dump still comes out in one piece among other threads' output.
-        flockfile(out_);
-        locked_ = true;
-        flush();
-        direct_ = true;
-        cap_ = 0; // every put takes the slow path from now on
-        return false;
-    }
-    if (buf_ == local_)
-        std::memcpy(grown, local_, len_);
-    buf_ = grown;
-    cap_ = cap;
-    return true;
+namespace {
+
+// The buffer's bytes to the stream, whose lock the writer holds.
+void write_locked(FILE *out, const char *p, size_t n) {
+#if defined(__GLIBC__)
+    fwrite_unlocked(p, 1, n, out);
+#else
+    std::fwrite(p, 1, n, out);
+#endif
 }
 
+} // namespace
+
 void dump_writer::put_slow(std::string_view s) noexcept {
-    if (reserve(s.size())) {
+    if (room(s.size())) {
         std::memcpy(buf_ + len_, s.data(), s.size());
         len_ += s.size();
-    } else if (!s.empty()) {
-        std::fwrite(s.data(), 1, s.size(), out_);
+    } else {
+        write_locked(out_, s.data(), s.size());
     }
 }
 
@@ -85,11 +60,7 @@ void dump_writer::put_int(int64_t v) noexcept {
 
 void dump_writer::flush() noexcept {
     if (len_ > 0)
-        std::fwrite(buf_, 1, len_, out_);
-    if (buf_ != local_)
-        cache_put(buf_, cap_);
-    buf_ = local_;
-    cap_ = direct_ ? 0 : sizeof local_;
+        write_locked(out_, buf_, len_);
     len_ = 0;
 }
 
@@ -98,7 +69,7 @@ void dump_writer::flush() noexcept {
 
 void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
     size_t need = tab_run_len + label.size() + value.size() + 2;
-    if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
+    if (tabs <= tab_run_len && room(need)) {
         char *p = buf_ + len_;
         std::memcpy(p, tab_run, tab_run_len);
         p = copy_short(p + tabs, label.data(), label.size());
@@ -122,7 +93,7 @@ void dump_writer::index_line(unsigned tabs, std::string_view head, int64_t index
     char *digits = format_int64(end, index);
     std::string_view number(digits, static_cast<size_t>(end - digits));
     size_t need = tab_run_len + head.size() + number.size() + tail.size() + 1;
-    if (tabs <= tab_run_len && (need <= cap_ - len_ || reserve(need))) {
+    if (tabs <= tab_run_len && room(need)) {
         char *p = buf_ + len_;
         std::memcpy(p, tab_run, tab_run_len);
         p = copy_short(p + tabs, head.data(), head.size());
@@ -223,6 +194,26 @@ void write_frame_open(dump_writer &w, dump_frame frame, const char *name) noexce
 void write_frame_close(dump_writer &w, dump_frame frame) noexcept {
     if (frame == dump_frame::banner)
         w.put("===== end =====\n");
+}
+
+void report(const char *func, std::string_view tail) noexcept {
+    dump_writer w(stdout);
+    w.put("[");
+    w.put(func);
+    w.put("]");
+    w.put(tail);
+    w.put("\n");
+}
+
+void report_at(const char *func, int line, std::string_view tail) noexcept {
+    dump_writer w(stdout);
+    w.put("[");
+    w.put(func);
+    w.put("][");
+    w.put_int(line);
+    w.put("]");
+    w.put(tail);
+    w.put("\n");
 }
 
 void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,

@@ -107,7 +107,7 @@ const vlox_callback *find_row(int32_t type) {
 int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept {
     auto *m = static_cast<vlox_json_msg *>(__zalloc(sizeof(vlox_json_msg)));
     if (!m) {
-        std::printf("[%s] Out of memory.\n", __func__);
+        vlox::report(__func__, " Out of memory.");
         return VLOX_ERR_NOMEM;
     }
     *msg = m;
@@ -122,10 +122,30 @@ int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept {
     return VLOX_OK;
 }
 
+namespace {
+
+// "[vlox_parse_json_msg] yajl parse error: ", then " " and the parser's
+// error text, or "unknown error", then a newline: one report.
+void report_parse_error(const char *func, std::string_view err) {
+    vlox::dump_writer w(stdout);
+    w.put("[");
+    w.put(func);
+    w.put("] yajl parse error: ");
+    if (err.empty()) {
+        w.put("unknown error");
+    } else {
+        w.put(" ");
+        w.put(err);
+    }
+    w.put("\n");
+}
+
+} // namespace
+
 extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg,
                                                 int32_t msg_type) {
     if (!json || !msg) {
-        std::printf("[%s] BUG, invalid params\n", __func__);
+        vlox::report(__func__, " BUG, invalid params");
         return VLOX_ERR_PARAMS;
     }
 
@@ -133,34 +153,24 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
     if (vlox_alloc_msg(&m) != VLOX_OK)
         return VLOX_ERR_NOMEM;
 
-    char err[1024];
-    alignas(std::max_align_t) char scratch[4096]; // the first arena block of a small message
     vlox::tree *t = nullptr;
-    switch (
-        vlox::tree_parse(json, std::strlen(json), err, sizeof err, &t, scratch, sizeof scratch)) {
+    switch (vlox::tree_parse(json, std::strlen(json), &t)) {
     case vlox::tree_status::ok:
         break;
     case vlox::tree_status::no_memory:
-        std::printf("[%s] Out of memory.\n", __func__);
+        vlox::report(__func__, " Out of memory.");
         vlox_delete_json_msg(m);
         return VLOX_ERR_NOMEM;
     case vlox::tree_status::syntax:
-        // The head, the parser's error text (or "unknown error") and the
-        // newline in one printf: the report reaches the stream whole, never
-        // split by another thread's output.
-        std::printf("[%s] yajl parse error: %s%s\n", __func__, err[0] != '\0' ? " " : "",
-                    err[0] != '\0' ? err : "unknown error");
+        report_parse_error(__func__, vlox::tree_error(t));
+        vlox::tree_free(t);
         vlox_delete_json_msg(m);
         return VLOX_ERR_PARSE;
     }
 
     m->msg_type = msg_type;
     const vlox_callback *row = find_row(msg_type);
-    // Large element blocks are filled in the tree's arena first (helpers.cpp).
-    vlox::fill_arena arena{t, nullptr};
-    vlox::set_fill_arena(&arena);
     int32_t rc = row ? row->parse(vlox::tree_root(t), m) : VLOX_ERR_NO_TYPE;
-    vlox::set_fill_arena(nullptr);
     // The record holds copies of everything it needs: the tree goes before
     // the dump, which keeps the peak heap of a call low.
     vlox::tree_free(t);

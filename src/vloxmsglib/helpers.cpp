@@ -31,7 +31,7 @@ void copy_bytes(char **field, const char *src, size_t n, const char *reporter, i
     char *copy =
         n < static_cast<size_t>(INT32_MAX) ? static_cast<char *>(std::malloc(n + 1)) : nullptr;
     if (!copy) {
-        std::printf("[%s][%d] Error, out of memory.\n", reporter, line);
+        vlox::report_at(reporter, line, " Error, out of memory.");
         *field = nullptr;
         return;
     }
@@ -73,7 +73,7 @@ void store_number_text(const node *v, char **field) {
     size_t n = static_cast<size_t>(end - p) + 1;
     auto *copy = static_cast<char *>(std::malloc(n));
     if (!copy) {
-        std::printf("[%s][%d] Error, out of memory.\n", "yajl_tree_get_uint_and_copy", __LINE__);
+        vlox::report_at("yajl_tree_get_uint_and_copy", __LINE__, " Error, out of memory.");
         *field = nullptr;
         return;
     }
@@ -103,7 +103,7 @@ void yajl_tree_get_int(const node *obj, std::string_view key, int32_t *field) no
 namespace vlox {
 
 int32_t report_error(const char *func, int line) noexcept {
-    std::printf("[%s][%d] Error\n", func, line);
+    report_at(func, line, " Error");
     return VLOX_ERR_NO_TYPE;
 }
 
@@ -112,17 +112,6 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept {
     if (bytes > static_cast<uint64_t>(INT32_MAX))
         return nullptr;
     return __zalloc(static_cast<int32_t>(bytes));
-}
-
-void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept {
-    uint64_t bytes = static_cast<uint64_t>(count) * size;
-    if (bytes > static_cast<uint64_t>(INT32_MAX))
-        return nullptr;
-    // At least one byte, as __zalloc asks.
-    void *p = std::malloc(bytes > 0 ? static_cast<size_t>(bytes) : 1);
-    if (p)
-        std::memcpy(p, src, static_cast<size_t>(bytes));
-    return p;
 }
 
 namespace {
@@ -218,83 +207,156 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
     return fill_status::ok;
 }
 
-fill_status fill_elements(const node *arr, void *block, uint32_t count,
-                          const record_desc &elem) noexcept {
-    char *rec = static_cast<char *>(block);
-    const node *e = arr->u.first;
-    for (uint32_t i = 0; i < count && e; i++, e = e->next, rec += elem.size) {
-        if (fill_record(e, rec, elem) != fill_status::ok)
+namespace {
+
+void release(void *rec, const record_desc &d);
+
+// Whether a block of `count` records of `size` bytes is a large request
+// for malloc. At the start of a fill, malloc's fast lists hold the texts
+// the previous record freed; a large request would merge them all before
+// the fill's own text copies could reuse them (small_request says more). A
+// large block is therefore filled in pieces below that size and asked for
+// when it is closed, after the texts inside it (a net cross search of 50
+// took 11% fewer instructions, a 300-city portal list 11%). Another C
+// library loses one copy of the block.
+bool large(uint32_t count, uint32_t size) {
+    uint64_t bytes = uint64_t{count} * size;
+    return bytes > small_request && bytes <= static_cast<uint64_t>(INT32_MAX);
+}
+
+} // namespace
+
+// A piece of a large block: its header, then as many records as fit below
+// small_request bytes (one at least).
+struct element_block::piece {
+    piece *next;
+    uint32_t records;
+};
+
+namespace {
+
+constexpr size_t piece_header =
+    (sizeof(void *) + sizeof(uint32_t) + alignof(std::max_align_t) - 1) &
+    ~(alignof(std::max_align_t) - 1);
+
+uint32_t records_per_piece(uint32_t size) {
+    size_t n = (small_request - piece_header) / size;
+    return n > 0 ? static_cast<uint32_t>(n) : 1;
+}
+
+} // namespace
+
+element_block::element_block(uint32_t count, const record_desc &elem) noexcept
+    : elem_(elem), count_(count) {
+    if (large(count, elem.size)) {
+        add_piece();
+    } else {
+        records_ = static_cast<char *>(alloc_block(count, elem.size));
+        in_piece_ = records_ ? count : 0;
+    }
+}
+
+// Unless the block was closed: what its records own is released with them.
+element_block::~element_block() {
+    if (piece_) {
+        release_pieces(true);
+    } else if (records_) {
+        char *e = records_;
+        for (uint32_t i = 0; i < used_; i++, e += elem_.size)
+            release(e, elem_);
+        std::free(records_);
+    }
+}
+
+bool element_block::add_piece() noexcept {
+    uint32_t left = count_ - handed_ - used_;
+    uint32_t n = records_per_piece(elem_.size);
+    auto *p =
+        static_cast<piece *>(std::malloc(piece_header + size_t{n < left ? n : left} * elem_.size));
+    if (!p)
+        return false;
+    p->next = nullptr;
+    p->records = 0;
+    if (piece_) {
+        piece_->records = used_;
+        piece_->next = p;
+    } else {
+        first_ = p;
+    }
+    handed_ += used_;
+    used_ = 0;
+    piece_ = p;
+    records_ = reinterpret_cast<char *>(p) + piece_header;
+    in_piece_ = n < left ? n : left;
+    return true;
+}
+
+void *element_block::next_piece() noexcept {
+    if (!piece_ || handed_ + used_ == count_ || !add_piece())
+        return nullptr;
+    return next();
+}
+
+void element_block::release_pieces(bool records) noexcept {
+    piece_->records = used_;
+    for (piece *p = first_; p;) {
+        piece *next = p->next;
+        if (records) {
+            char *e = reinterpret_cast<char *>(p) + piece_header;
+            for (uint32_t i = 0; i < p->records; i++, e += elem_.size)
+                release(e, elem_);
+        }
+        std::free(p);
+        p = next;
+    }
+    first_ = piece_ = nullptr;
+    records_ = nullptr;
+}
+
+fill_status element_block::close(void *member) noexcept {
+    if (!piece_) {
+        if (!records_)
+            return fill_status::no_memory;
+        store_pointer(member, records_);
+        records_ = nullptr;
+        return fill_status::ok;
+    }
+    const size_t bytes = size_t{count_} * elem_.size;
+    auto *block = static_cast<char *>(std::malloc(bytes));
+    if (!block) {
+        release_pieces(true);
+        return fill_status::no_memory;
+    }
+    piece_->records = used_;
+    char *to = block;
+    for (piece *p = first_; p; p = p->next) {
+        size_t n = size_t{p->records} * elem_.size;
+        std::memcpy(to, reinterpret_cast<char *>(p) + piece_header, n);
+        to += n;
+    }
+    std::memset(to, 0, static_cast<size_t>(block + bytes - to));
+    release_pieces(false);
+    store_pointer(member, block);
+    return fill_status::ok;
+}
+
+fill_status fill_elements(const node *arr, element_block &block) noexcept {
+    for (const node *e = arr->u.first; e; e = e->next) {
+        void *rec = block.next();
+        if (!rec || fill_record(e, rec, block.elem()) != fill_status::ok)
             return fill_status::no_memory;
     }
     return fill_status::ok;
 }
 
-namespace {
-
-// Element blocks of this size or more are what glibc's malloc calls large
-// requests (chunks of 1 KB or more on 64-bit hosts, 512 B on 32-bit ones,
-// less their header). Before it serves one, it merges every small block in
-// its fast lists; at the start of a fill those hold the texts the previous
-// record freed, which the fill's own text copies would otherwise reuse at
-// once, and after the merge each of them takes malloc's slow path. A large
-// block is therefore filled in the tree's arena first and gets its heap
-// block after all the texts inside it are copied (a net cross search of 50
-// took 11% fewer instructions, a 300-city portal list 11%). Another C
-// library loses only a copy of the block.
-//
-// Blocks inside such a block are allocated as they come. Filled in the
-// arena too, they would get their heap blocks side by side at the end, and
-// freeing them one after another merges them past 64 KB, which merges the
-// texts freed between them as well (a 200-city weather report took 6% more
-// instructions that way).
-constexpr uint64_t large_block = 120 * sizeof(void *);
-
-bool large(uint32_t count, uint32_t size) {
-    uint64_t bytes = uint64_t{count} * size;
-    return bytes >= large_block && bytes <= static_cast<uint64_t>(INT32_MAX);
-}
-
-void release(void *rec, const record_desc &d);
-
-} // namespace
-
-void *open_block(uint32_t count, const record_desc &elem) noexcept {
-    fill_arena *a = large(count, elem.size) ? current_fill_arena() : nullptr;
-    if (a && !a->open) {
-        a->open = tree_scratch(a->t, size_t{count} * elem.size);
-        if (a->open)
-            return a->open;
-    }
-    return alloc_block(count, elem.size);
-}
-
-fill_status close_block(void *records, uint32_t count, const record_desc &elem,
-                        void *member) noexcept {
-    fill_arena *a = current_fill_arena();
-    if (!a || !records || records != a->open) {
-        store_pointer(member, records);
-        return fill_status::ok;
-    }
-    a->open = nullptr;
-    void *heap = copy_block(records, count, elem.size);
-    if (!heap) {
-        auto *e = static_cast<char *>(records);
-        for (uint32_t i = 0; i < count; i++, e += elem.size)
-            release(e, elem);
-        return fill_status::no_memory;
-    }
-    store_pointer(member, heap);
-    return fill_status::ok;
-}
-
-fill_status fill_block_at(const node *arr, int32_t *count, void *block,
+fill_status fill_block_at(const node *arr, int32_t *count, void *member,
                           const record_desc &elem) noexcept {
     *count = static_cast<int32_t>(arr->len);
-    void *b = open_block(arr->len, elem);
-    if (!b)
+    element_block block(arr->len, elem);
+    if (!block.opened())
         return fill_status::no_memory;
-    fill_status st = fill_elements(arr, b, arr->len, elem);
-    if (close_block(b, arr->len, elem, block) != fill_status::ok)
+    fill_status st = fill_elements(arr, block);
+    if (block.close(member) != fill_status::ok)
         return fill_status::no_memory;
     return st;
 }
@@ -310,27 +372,12 @@ fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
 
 namespace {
 
-// Releases the elements of a block and the block. A large block goes
-// first, from a copy in the thread's cached block when that is large
-// enough: freed after its texts, it could make glibc's malloc merge them
-// all (a free that merges to 64 KB does), which would cost the next call
-// their quick reuse.
+// Releases the elements of a block, then the block.
 void release_block(void *block, int32_t count, const record_desc &elem) {
-    uint64_t bytes = count > 0 ? uint64_t{static_cast<uint32_t>(count)} * elem.size : 0;
-    spare_block copy =
-        bytes >= large_block ? cache_take(static_cast<size_t>(bytes)) : spare_block{nullptr, 0};
     char *e = static_cast<char *>(block);
-    if (copy.block) {
-        std::memcpy(copy.block, block, static_cast<size_t>(bytes));
-        vlox_free(block);
-        e = static_cast<char *>(copy.block);
-    }
     for (int32_t j = 0; j < count; j++, e += elem.size)
         release(e, elem);
-    if (copy.block)
-        cache_put(copy.block, copy.size);
-    else
-        vlox_free(block);
+    vlox_free(block);
 }
 
 void release(void *rec, const record_desc &d) {

@@ -343,9 +343,18 @@ int32_t t7q_parse_news_channel(const node *root, vlox_json_msg *msg) {
     if (!list)
         return vlox::report_error(__func__, __LINE__);
     const auto len = static_cast<int32_t>(list->len);
-    if (rec.totalNum != len)
-        std::printf("[%s][%d] BUG: totalNum %d, array_len %d\n", __func__, __LINE__, rec.totalNum,
-                    len);
+    if (rec.totalNum != len) {
+        vlox::dump_writer w(stdout);
+        w.put("[");
+        w.put(__func__);
+        w.put("][");
+        w.put_int(__LINE__);
+        w.put("] BUG: totalNum ");
+        w.put_int(rec.totalNum);
+        w.put(", array_len ");
+        w.put_int(len);
+        w.put("\n");
+    }
     // The list itself counts: fill_block stores its length into totalNum. An
     // empty list still gets its (empty) block.
     if (vlox::fill_block(list, &rec.totalNum, &rec.channelList) != fill_status::ok)
@@ -370,16 +379,16 @@ namespace {
 
 // The items of a news page: each item's texts, then its content parts.
 // False when a block cannot be allocated.
-bool fill_news_items(const node *list, t7q_news_item *items) {
-    const node *e = list->u.first;
-    for (uint32_t i = 0; i < list->len && e; i++, e = e->next) {
-        t7q_news_item &item = items[i];
-        if (vlox::fill_record(e, &item, vlox::desc_of<t7q_news_item>::value) != fill_status::ok)
+bool fill_news_items(const node *list, vlox::element_block &items) {
+    for (const node *e = list->u.first; e; e = e->next) {
+        auto *item = static_cast<t7q_news_item *>(items.next());
+        if (!item ||
+            vlox::fill_record(e, item, vlox::desc_of<t7q_news_item>::value) != fill_status::ok)
             return false;
         // An item without a part list is complete: its images are not read.
         if (!vlox::tree_get(e, "allList", vlox::node_array))
             continue;
-        if (vlox::fill_array(e, "imageurls", &item.imageurls_count, &item.imageurls) !=
+        if (vlox::fill_array(e, "imageurls", &item->imageurls_count, &item->imageurls) !=
             fill_status::ok)
             return false;
     }
@@ -406,14 +415,12 @@ int32_t t7q_parse_news(const node *root, vlox_json_msg *msg) {
     // An empty page has no item block.
     if (list->len == 0)
         return VLOX_OK;
-    const vlox::record_desc &item_desc = vlox::desc_of<t7q_news_item>::value;
-    auto *items = static_cast<t7q_news_item *>(vlox::open_block(list->len, item_desc));
-    if (!items)
+    vlox::element_block items(list->len, vlox::desc_of<t7q_news_item>::value);
+    if (!items.opened())
         return vlox::report_error(__func__, __LINE__);
     bool filled = fill_news_items(list, items);
     // The items go to the record however far they were filled.
-    if (vlox::close_block(items, list->len, item_desc, &rec.page.contentlist) != fill_status::ok ||
-        !filled)
+    if (items.close(&rec.page.contentlist) != fill_status::ok || !filled)
         return vlox::report_error(__func__, __LINE__);
     return VLOX_OK;
 }

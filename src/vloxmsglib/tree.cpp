@@ -1,17 +1,22 @@
 // Document tree builder on YAJL's event parser.
 //
-// Every node, every decoded string and the builder's own state live in one
-// per-call arena of a few large blocks, so a document costs a handful of heap
-// blocks however many values it holds, and releasing it is a walk over those
-// blocks. Strings without escapes are not copied at all: their nodes point
-// into the caller's text. Nothing here recurses, so the nesting depth is
-// bounded by memory only.
+// Every node and every decoded string lives in a per-call arena of small
+// heap blocks, released together. Strings without escapes are not copied at
+// all: their nodes point into the caller's text. Nothing here recurses, so
+// the nesting depth is bounded by memory only.
+//
+// Heap requests stay below small_request (vloxmsg_internal.h says why): the
+// arena's blocks are of that size, YAJL's small blocks come from the arena,
+// and the first of YAJL's two 2 KB buffers from an area in the builder, on
+// the parse's stack. The other one, the lexer's, YAJL asks for only when it
+// lexes past the end of the text, which a text that ends with the bracket
+// closing its root never needs (tree_parse).
 //
 // YAJL does not check its own allocations (handle, lexer, buffers, stack) and
 // would crash on an exhausted heap. Its allocations therefore go through
-// hooks of ours that keep track of every block YAJL holds; when the heap is
-// exhausted they jump back to tree_parse, which releases those blocks and the
-// arena and reports the exhaustion.
+// hooks of ours that keep track of every heap block YAJL holds; when the heap
+// is exhausted they jump back to the parse, which releases those blocks and
+// the arena and reports the exhaustion.
 //
 // Three sections, each using the ones before it: the arena, the parser's
 // allocation hooks, the builder (the parser's event callbacks and the
@@ -23,7 +28,6 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace vlox {
 
@@ -31,36 +35,27 @@ namespace {
 
 struct arena_block {
     arena_block *prev;
-    size_t size;
-    bool heap; // false: the caller's scratch memory, not freed here
 };
 
 constexpr size_t align_up(size_t n) {
     return (n + alignof(node) - 1) & ~(alignof(node) - 1);
 }
 constexpr size_t block_header = align_up(sizeof(arena_block));
-constexpr size_t min_block = 4096;
-constexpr size_t max_first_block = size_t{1} << 26;
 
 // YAJL's blocks: its handle, its lexer, the headers of its buffers and its
 // error texts (under 200 bytes), its state stack (128 bytes, and 128 more
 // per 128 levels of nesting), the buffer it decodes strings with escapes
-// into and its lexer's buffer (asked for at the end of every parse), both
-// 2 KB at first. None of them may be a heap request of 1 KB or more, which
-// costs glibc's malloc dearly after a call (cache.cpp says why). Blocks up
-// to small_yajl_block bytes come from the arena; larger ones up to
-// large_yajl_block from a stack area of yajl_area_size bytes in tree_parse
-// (the two buffers: their 4 KB would be a good part of a small message's
-// heap), then from the arena as well.
+// into and its lexer's buffer (asked for when it lexes past the end of a
+// text), both 2048 bytes at first. Blocks up to small_yajl_block bytes come
+// from the arena; the first larger one from the builder's area of
+// yajl_area_size bytes, room for one of the two buffers; any other from the
+// heap.
 constexpr size_t small_yajl_block = 256;
-constexpr size_t large_yajl_block = 4096;
-constexpr size_t yajl_area_size = 4096;
-// Room for the small ones in the first arena block.
-constexpr size_t yajl_reserve = 512;
-// Larger ones are heap blocks, tracked here. YAJL 2.1 holds at most three
-// at once (its stack and its two buffers, once they outgrow 4 KB). One
-// block more than this is taken for an exhausted heap: the parse ends
-// cleanly, whatever another YAJL build might ask for.
+constexpr size_t small_header = align_up(sizeof(size_t));
+constexpr size_t yajl_area_size = small_header + 2048;
+// YAJL 2.1 holds at most three heap blocks at once (its stack and its two
+// buffers). One block more than this is taken for an exhausted heap: the
+// parse ends cleanly, whatever another YAJL build might ask for.
 constexpr size_t max_yajl_blocks = 16;
 
 // An open container while the tree is built.
@@ -75,22 +70,29 @@ constexpr size_t inline_stack = 16; // open containers kept without a heap block
 
 } // namespace
 
-// The tree and, while it is being built, the builder. Both sit at the start
-// of the first arena block (a heap block, or the caller's scratch memory), so
-// the state that the parser's callbacks change lives outside the frame that
-// calls setjmp and survives the jump back from an exhausted heap.
+// The tree: its arena and what the parse left in it. It sits at the start of
+// its first arena block.
 class tree {
   public:
-    // The arena.
-    arena_block *blocks;
-    char *cur;
+    arena_block *blocks; // the last block; each links the one before it
+    char *cur;           // free room of the current block
     char *end;
-    size_t allocated;     // bytes in all blocks
-    const char *progress; // end of the last string met in the caller's text
     node *root;
-    size_t scratch_refused; // bytes of tree_scratch that did not fit
+    const char *error; // the parser's error text, after a syntax error
+    size_t error_len;
 
-    // Builder state, used only during tree_parse.
+    void *alloc(size_t n) noexcept;
+    void *alloc_slow(size_t n) noexcept;
+};
+
+namespace {
+
+// The builder's state while a text is parsed: in tree_parse's frame, so a
+// call's transient state costs no heap block. Whatever the parser's
+// callbacks and hooks change lives here, outside the frame that calls
+// setjmp (run_parser), and so survives the jump back from an exhausted heap.
+struct builder {
+    tree *t;
     const char *json;
     size_t json_len;
     const char *key;  // pending member key
@@ -100,34 +102,29 @@ class tree {
     open_entry *top; // the innermost open container, null when none is open
     size_t depth;
     size_t stack_cap;
-
-    // The rest of the stack area for YAJL's buffers.
-    char *yajl_area;
-    size_t yajl_area_left;
+    yajl_handle handle;
 
     // The parser's heap blocks, and where an exhausted heap jumps back to.
     void *yajl_blocks[max_yajl_blocks];
     size_t n_yajl_blocks;
     std::jmp_buf on_exhausted;
 
+    size_t yajl_area_used;
+    alignas(std::max_align_t) char yajl_area[yajl_area_size];
     open_entry stack_inline[inline_stack];
 
-    void *alloc(size_t n) noexcept;
-    void *alloc_slow(size_t n) noexcept;
-    void release_yajl_blocks() noexcept;
     char *copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept;
     char *copy_slow(const char *p, size_t len, size_t *out_len) noexcept;
     node *place(uint8_t kind, uint32_t len, const char *str) noexcept;
     int open(node *n) noexcept;
     int close() noexcept;
+    void release_yajl_blocks() noexcept;
     void release_stack() noexcept;
 };
 
-namespace {
-
-// The tree behind the context pointer of the parser's callbacks and hooks.
-tree *ctx(void *p) {
-    return static_cast<tree *>(p);
+// The builder behind the context pointer of the parser's callbacks and hooks.
+builder *ctx(void *p) {
+    return static_cast<builder *>(p);
 }
 
 } // namespace
@@ -147,130 +144,56 @@ inline void *tree::alloc(size_t n) noexcept {
 }
 
 void *tree::alloc_slow(size_t n) noexcept {
-    // The next block is sized from the parse's progress: the rest of the text
-    // will need about as much per byte as the part behind it, plus a quarter.
-    // It is at least an eighth of what the arena holds (so the number of
-    // blocks stays logarithmic) and at most as much again (doubling).
-    size_t size = allocated;
-    size_t pos = static_cast<size_t>(progress - json);
-    if (pos > 0 && pos < json_len) {
-        size_t rest = json_len - pos;
-        uint64_t need = uint64_t{rest} + rest / 4;
-        if (need < pos) {
-            // allocated * need / pos, counted in 1024ths of `allocated` so
-            // that no product overflows: the share is below 1024, and need
-            // (below pos, a length of text in memory) times 1024 fits.
-            uint64_t share = need * 1024 / pos;
-            size = static_cast<size_t>(allocated / 1024 * share + allocated % 1024 * share / 1024);
-        }
-    }
-    size_t floor = allocated / 8 > min_block ? allocated / 8 : min_block;
-    if (size < floor)
-        size = floor;
-    if (size < n + block_header)
-        size = n + block_header;
-    // The thread's cached block, when the first block did not take it and
-    // it is large enough; else a new heap block.
-    spare_block spare = cache_take(size);
-    auto *b = static_cast<arena_block *>(spare.block ? spare.block : std::malloc(size));
-    if (!b) {
-        no_memory = true;
+    // A piece larger than a block (a long string with escapes) gets a block
+    // of its own, and the current block keeps its room.
+    const bool own = block_header + n > small_request;
+    auto *b = static_cast<arena_block *>(std::malloc(own ? block_header + n : small_request));
+    if (!b)
         return nullptr;
+    char *p = reinterpret_cast<char *>(b) + block_header;
+    if (own) {
+        // Linked behind the current block, which stays the last.
+        b->prev = blocks->prev;
+        blocks->prev = b;
+        return p;
     }
-    if (spare.block)
-        size = spare.size;
     b->prev = blocks;
-    b->size = size;
-    b->heap = true;
     blocks = b;
-    allocated += size;
-    cur = reinterpret_cast<char *>(b) + block_header + n;
-    end = reinterpret_cast<char *>(b) + size;
-    return reinterpret_cast<char *>(b) + block_header;
+    cur = p + n;
+    end = reinterpret_cast<char *>(b) + small_request;
+    return p;
 }
 
 namespace {
 
-// Size of the first arena block. The tree of a message of many short
-// values needs about one and a half times its text, of long texts much
-// less. A message whose tree the block cache can keep gets half its text's
-// size: should that be short, later blocks follow the parse's progress and
-// the cache keeps one block of what the tree used for the next message
-// (tree_free), so the memory a call holds follows the message's shape. A
-// larger message gets its size and a quarter, as each further block is a
-// heap request (a 200-city weather report took 4% more instructions with
-// half).
-size_t first_block_size(size_t json_len) {
-    size_t fixed = align_up(sizeof(tree)) + block_header + yajl_reserve + 1024;
-    size_t size = fixed + json_len / 2;
-    if (size > cache_cap)
-        size = fixed + json_len + json_len / 4;
-    return size < max_first_block ? size : max_first_block;
-}
-
-// The first arena block: the caller's scratch memory when it is large
-// enough (a small message then needs no heap block for its tree), else the
-// thread's cached block when that is large enough, else a new heap block.
-// Null on exhaustion.
-arena_block *first_block(size_t len, void *scratch, size_t scratch_size) {
-    size_t first = first_block_size(len);
-    void *mem = scratch;
-    size_t size = scratch_size;
-    bool heap = false;
-    if (!scratch || scratch_size < first) {
-        spare_block spare = cache_take(first);
-        mem = spare.block ? spare.block : std::malloc(first);
-        size = spare.block ? spare.size : first;
-        heap = true;
-    }
-    auto *b = static_cast<arena_block *>(mem);
+// The tree, empty, at the start of a new first arena block; null on
+// exhaustion.
+tree *new_tree() {
+    auto *b = static_cast<arena_block *>(std::malloc(small_request));
     if (!b)
         return nullptr;
     b->prev = nullptr;
-    b->size = size;
-    b->heap = heap;
-    return b;
+    auto *t = reinterpret_cast<tree *>(reinterpret_cast<char *>(b) + block_header);
+    t->blocks = b;
+    t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
+    t->end = reinterpret_cast<char *>(b) + small_request;
+    t->root = nullptr;
+    t->error = nullptr;
+    t->error_len = 0;
+    return t;
 }
 
 } // namespace
 
-void *tree_scratch(tree *t, size_t n) noexcept {
-    n = align_up(n);
-    if (static_cast<size_t>(t->end - t->cur) < n) {
-        t->scratch_refused += n;
-        return nullptr;
-    }
-    void *p = t->cur;
-    t->cur += n;
-    std::memset(p, 0, n);
-    return p;
-}
-
 void tree_free(tree *t) noexcept {
     if (!t)
         return;
-    // An arena that needed more than one block leaves one block of about
-    // what it used in the cache (an eighth more), so that the next message
-    // of its size needs no heap request while its tree is built: that is
-    // when the previous record's freed texts fill malloc's fast lists, and a
-    // large request would merge them all (cache.cpp). Its blocks go first,
-    // so the two are never held at once. Otherwise, or without memory for
-    // it, the largest heap block within the cache's cap stays.
-    size_t used = t->allocated - static_cast<size_t>(t->end - t->cur) + t->scratch_refused;
-    size_t want = used + used / 8;
-    bool merge =
-        (t->blocks->prev || t->scratch_refused > 0) && want <= cache_cap && want > cache_held();
     arena_block *b = t->blocks;
     while (b) {
         arena_block *prev = b->prev;
-        if (b->heap && merge)
-            std::free(b);
-        else if (b->heap)
-            cache_put(b, b->size);
+        std::free(b);
         b = prev;
     }
-    if (merge)
-        cache_put(std::malloc(want), want);
 }
 
 // ---------------------------------------------------------------------------
@@ -278,21 +201,18 @@ void tree_free(tree *t) noexcept {
 // ---------------------------------------------------------------------------
 
 // A block that cannot be had ends the parse through the jump back to
-// tree_parse; the blocks YAJL held are released there. YAJL's blocks of up
-// to small_yajl_block bytes come from the arena, which spares a message
-// several heap blocks; each carries its size in front, for a realloc.
+// run_parser; the heap blocks YAJL held are released there. Blocks of the
+// arena and of the builder's area carry their size in front, for a realloc.
 
 namespace {
 
-constexpr size_t small_header = align_up(sizeof(size_t));
-
-[[noreturn]] void exhausted(tree *t) {
-    std::longjmp(t->on_exhausted, 1);
+[[noreturn]] void exhausted(builder *b) {
+    std::longjmp(b->on_exhausted, 1);
 }
 
-bool is_heap_block(const tree *t, const void *b, size_t *index) {
-    for (size_t i = 0; i < t->n_yajl_blocks; i++) {
-        if (t->yajl_blocks[i] == b) {
+bool is_heap_block(const builder *b, const void *p, size_t *index) {
+    for (size_t i = 0; i < b->n_yajl_blocks; i++) {
+        if (b->yajl_blocks[i] == p) {
             *index = i;
             return true;
         }
@@ -300,71 +220,65 @@ bool is_heap_block(const tree *t, const void *b, size_t *index) {
     return false;
 }
 
-void *heap_yajl_block(tree *t, size_t size) {
-    if (t->n_yajl_blocks == max_yajl_blocks)
-        exhausted(t);
-    void *b = std::malloc(size);
-    if (!b)
-        exhausted(t);
-    t->yajl_blocks[t->n_yajl_blocks++] = b;
-    return b;
-}
-
 void *yajl_block_malloc(void *p, size_t size) {
-    tree *t = ctx(p);
-    if (size > large_yajl_block)
-        return heap_yajl_block(t, size);
-    char *b = nullptr;
-    size_t need = align_up(small_header + size);
-    if (size > small_yajl_block && need <= t->yajl_area_left) {
-        b = t->yajl_area;
-        t->yajl_area += need;
-        t->yajl_area_left -= need;
+    builder *b = ctx(p);
+    const size_t need = align_up(small_header + size);
+    char *block = nullptr;
+    if (size <= small_yajl_block) {
+        block = static_cast<char *>(b->t->alloc(need));
+    } else if (need <= yajl_area_size - b->yajl_area_used) {
+        block = b->yajl_area + b->yajl_area_used;
+        b->yajl_area_used += need;
     } else {
-        b = static_cast<char *>(t->alloc(need));
+        if (b->n_yajl_blocks == max_yajl_blocks)
+            exhausted(b);
+        void *heap = std::malloc(size);
+        if (!heap)
+            exhausted(b);
+        b->yajl_blocks[b->n_yajl_blocks++] = heap;
+        return heap;
     }
-    if (!b)
-        exhausted(t);
-    std::memcpy(b, &size, sizeof size);
-    return b + small_header;
+    if (!block)
+        exhausted(b);
+    std::memcpy(block, &size, sizeof size);
+    return block + small_header;
 }
 
 void *yajl_block_realloc(void *p, void *old, size_t size) {
-    tree *t = ctx(p);
+    builder *b = ctx(p);
     if (!old)
         return yajl_block_malloc(p, size);
     if (size == 0)
         size = 1;
     size_t i = 0;
-    if (!is_heap_block(t, old, &i)) {
-        // A block of the stack area or the arena moves to a larger place
-        // there, or to the heap once it outgrows large_yajl_block; its old
-        // place is left unused.
+    if (!is_heap_block(b, old, &i)) {
+        // A block of the arena or the area moves to a larger place, its old
+        // place left unused.
         size_t old_size = 0;
         std::memcpy(&old_size, static_cast<char *>(old) - small_header, sizeof old_size);
-        void *b = yajl_block_malloc(p, size);
-        std::memcpy(b, old, old_size < size ? old_size : size);
-        return b;
+        void *moved = yajl_block_malloc(p, size);
+        std::memcpy(moved, old, old_size < size ? old_size : size);
+        return moved;
     }
-    void *b = std::realloc(old, size);
-    if (!b)
-        exhausted(t); // `old` is still tracked and released
-    t->yajl_blocks[i] = b;
-    return b;
+    void *grown = std::realloc(old, size);
+    if (!grown)
+        exhausted(b); // `old` is still tracked and released
+    b->yajl_blocks[i] = grown;
+    return grown;
 }
 
-void yajl_block_free(void *p, void *b) {
-    tree *t = ctx(p);
+void yajl_block_free(void *p, void *block) {
+    builder *b = ctx(p);
     size_t i = 0;
-    if (!b || !is_heap_block(t, b, &i))
-        return; // blocks of the stack area and the arena go with them
-    t->yajl_blocks[i] = t->yajl_blocks[--t->n_yajl_blocks];
-    std::free(b);
+    if (!block || !is_heap_block(b, block, &i))
+        return; // blocks of the arena and the area go with them
+    b->yajl_blocks[i] = b->yajl_blocks[--b->n_yajl_blocks];
+    std::free(block);
 }
 
 } // namespace
 
-void tree::release_yajl_blocks() noexcept {
+void builder::release_yajl_blocks() noexcept {
     for (size_t i = 0; i < n_yajl_blocks; i++)
         std::free(yajl_blocks[i]);
     n_yajl_blocks = 0;
@@ -397,21 +311,20 @@ int64_t number_value(const char *s, size_t n) noexcept {
 // A string from the parser: kept in place when it points into the caller's
 // text (no escapes), else copied, since the parser reuses its decode buffer.
 // Decoded text is cut at its first NUL, as a C string would be.
-inline char *tree::copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept {
+inline char *builder::copy_text(const unsigned char *s, size_t len, size_t *out_len) noexcept {
     const char *p = reinterpret_cast<const char *>(s);
     if (p >= json && p < json + json_len) {
         *out_len = len;
-        progress = p + len;
         return const_cast<char *>(p);
     }
     return copy_slow(p, len, out_len);
 }
 
-char *tree::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
+char *builder::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
     const void *nul = std::memchr(p, '\0', len);
     if (nul)
         len = static_cast<size_t>(static_cast<const char *>(nul) - p);
-    char *copy = static_cast<char *>(alloc(len + 1));
+    char *copy = static_cast<char *>(t->alloc(len + 1));
     if (!copy)
         return nullptr;
     std::memcpy(copy, p, len);
@@ -422,11 +335,10 @@ char *tree::copy_slow(const char *p, size_t len, size_t *out_len) noexcept {
 
 // A new node of `kind` with the length `len` and, for a string, the text
 // `str` (a container's first child and a number's value are set by the
-// caller),
-// linked into the innermost open container with the pending key when that
-// is an object, or made the root. Every field is written once.
-inline node *tree::place(uint8_t kind, uint32_t len, const char *str) noexcept {
-    auto *n = static_cast<node *>(alloc(sizeof(node)));
+// caller), linked into the innermost open container with the pending key
+// when that is an object, or made the root. Every field is written once.
+inline node *builder::place(uint8_t kind, uint32_t len, const char *str) noexcept {
+    auto *n = static_cast<node *>(t->alloc(sizeof(node)));
     if (!n)
         return nullptr;
     const char *k = nullptr;
@@ -440,7 +352,7 @@ inline node *tree::place(uint8_t kind, uint32_t len, const char *str) noexcept {
         c->tail = &n->next;
         c->container->len++;
     } else {
-        root = n;
+        t->root = n;
     }
     n->next = nullptr;
     n->key = k;
@@ -451,7 +363,7 @@ inline node *tree::place(uint8_t kind, uint32_t len, const char *str) noexcept {
     return n;
 }
 
-int tree::open(node *n) noexcept {
+int builder::open(node *n) noexcept {
     if (depth == stack_cap) {
         size_t cap = stack_cap * 2;
         void *grown = stack == stack_inline ? std::malloc(cap * sizeof(open_entry))
@@ -470,16 +382,19 @@ int tree::open(node *n) noexcept {
     return 1;
 }
 
-int tree::close() noexcept {
+int builder::close() noexcept {
     depth--;
     top = depth > 0 ? &stack[depth - 1] : nullptr;
     return 1;
 }
 
-void tree::release_stack() noexcept {
+void builder::release_stack() noexcept {
     if (stack != stack_inline)
         std::free(stack);
     stack = stack_inline;
+    stack_cap = inline_stack;
+    depth = 0;
+    top = nullptr;
 }
 
 namespace {
@@ -501,18 +416,18 @@ int on_number(void *p, const char *text, size_t len) {
 }
 
 int on_string(void *p, const unsigned char *s, size_t len) {
-    tree *t = ctx(p);
+    builder *b = ctx(p);
     size_t text_len = 0;
-    const char *text = t->copy_text(s, len, &text_len);
+    const char *text = b->copy_text(s, len, &text_len);
     if (!text)
         return 0;
     // A node holds a 32-bit length. A longer string (on a 64-bit host) is
     // never shortened: it ends the parse as an exhausted heap does.
     if (text_len != static_cast<uint32_t>(text_len)) {
-        t->no_memory = true;
+        b->no_memory = true;
         return 0;
     }
-    return t->place(node_string, static_cast<uint32_t>(text_len), text) ? 1 : 0;
+    return b->place(node_string, static_cast<uint32_t>(text_len), text) ? 1 : 0;
 }
 
 // A container's first-child link starts null (and is the union's member
@@ -530,13 +445,13 @@ int on_start_map(void *p) {
 }
 
 int on_map_key(void *p, const unsigned char *s, size_t len) {
-    tree *t = ctx(p);
+    builder *b = ctx(p);
     size_t key_len = 0;
-    t->key = t->copy_text(s, len, &key_len);
+    b->key = b->copy_text(s, len, &key_len);
     // Saturated at the full width of a node's key length: a longer key
     // never matches any the library looks up.
-    t->key_len = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
-    return t->key ? 1 : 0;
+    b->key_len = key_len < max_key_len ? static_cast<uint32_t>(key_len) : max_key_len;
+    return b->key ? 1 : 0;
 }
 
 int on_start_array(void *p) {
@@ -561,33 +476,14 @@ const yajl_callbacks tree_callbacks = {
     on_end_container, // yajl_end_array
 };
 
-// The tree, empty, at the start of its first arena block.
-tree *start_tree(arena_block *b, const char *json, size_t len) {
-    tree *t = new (reinterpret_cast<char *>(b) + block_header) tree;
-    t->blocks = b;
-    t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
-    t->end = reinterpret_cast<char *>(b) + b->size;
-    t->allocated = b->size;
-    t->progress = json;
-    t->root = nullptr;
-    t->scratch_refused = 0;
-    t->json = json;
-    t->json_len = len;
-    t->key = nullptr;
-    t->key_len = 0;
-    t->no_memory = false;
-    t->stack = t->stack_inline;
-    t->top = nullptr;
-    t->depth = 0;
-    t->stack_cap = inline_stack;
-    t->n_yajl_blocks = 0;
-    return t;
-}
-
 } // namespace
 
 const node *tree_root(const tree *t) noexcept {
     return t->root;
+}
+
+std::string_view tree_error(const tree *t) noexcept {
+    return std::string_view(t->error ? t->error : "", t->error_len);
 }
 
 const node *tree_get(const node *obj, std::string_view key, node_kind kind) noexcept {
@@ -604,55 +500,104 @@ const node *tree_get(const node *obj, std::string_view key, node_kind kind) noex
 // Entry point
 // ---------------------------------------------------------------------------
 
-tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size, tree **out,
-                       void *scratch, size_t scratch_size) noexcept {
-    if (err_size > 0)
-        std::memset(err, 0, err_size);
-    arena_block *b = first_block(len, scratch, scratch_size);
-    if (!b)
-        return tree_status::no_memory;
-    tree *const t = start_tree(b, json, len);
-    alignas(std::max_align_t) char yajl_area[yajl_area_size];
-    t->yajl_area = yajl_area;
-    t->yajl_area_left = sizeof yajl_area;
+namespace {
 
-    // After a jump back here only *t is read, which lives outside this frame.
-    if (setjmp(t->on_exhausted) != 0) {
-        t->release_yajl_blocks();
-        t->release_stack();
-        tree_free(t);
+// The length of a text that ends with a closing bracket and blanks, up to
+// that bracket; 0 for any other text. When the root has closed at the end
+// of those bytes, the blanks after them cannot change the outcome, and the
+// parser is never asked to lex past the end of what it was given (which
+// would cost it its lexer's 2 KB buffer). Only a bracket will do: after a
+// number the parser needs the next byte to end it, and a string or comment
+// that holds the bracket stays open whatever blanks follow.
+size_t bracket_end(const char *json, size_t len) {
+    size_t n = len;
+    while (n > 0 && (json[n - 1] == ' ' || json[n - 1] == '\n' || json[n - 1] == '\r' ||
+                     json[n - 1] == '\t'))
+        n--;
+    return n > 0 && (json[n - 1] == '}' || json[n - 1] == ']') ? n : 0;
+}
+
+// Parses the first `head` bytes of the builder's text (bracket_end, or all
+// of it when that is 0); unless its root has closed at a bracket there, the
+// rest and the text's end. The error text of a
+// syntax error is copied into the arena. The caller releases YAJL's heap
+// blocks and the builder's stack, whatever the outcome.
+tree_status run_parser(builder *b, size_t head) {
+    // After a jump back here only *b is read, which lives outside this frame.
+    if (setjmp(b->on_exhausted) != 0)
         return tree_status::no_memory;
+
+    yajl_alloc_funcs funcs = {yajl_block_malloc, yajl_block_realloc, yajl_block_free, b};
+    b->handle = yajl_alloc(&tree_callbacks, &funcs, b);
+    yajl_config(b->handle, yajl_allow_comments, 1);
+    yajl_config(b->handle, yajl_dont_validate_strings, 1);
+    const auto *text = reinterpret_cast<const unsigned char *>(b->json);
+    yajl_status st = yajl_parse(b->handle, text, head > 0 ? head : b->json_len);
+    const bool root_closed = head > 0 && b->t->root && b->depth == 0;
+    if (st == yajl_status_ok && !root_closed) {
+        if (head == 0)
+            head = b->json_len;
+        if (head < b->json_len)
+            st = yajl_parse(b->handle, text + head, b->json_len - head);
+        if (st == yajl_status_ok)
+            st = yajl_complete_parse(b->handle);
     }
-
-    yajl_alloc_funcs funcs = {yajl_block_malloc, yajl_block_realloc, yajl_block_free, t};
-    yajl_handle h = yajl_alloc(&tree_callbacks, &funcs, t);
-    yajl_config(h, yajl_allow_comments, 1);
-    yajl_config(h, yajl_dont_validate_strings, 1);
-    yajl_status st = yajl_parse(h, reinterpret_cast<const unsigned char *>(json), len);
-    if (st == yajl_status_ok)
-        st = yajl_complete_parse(h);
 
     tree_status result = tree_status::ok;
-    if (st == yajl_status_client_canceled || t->no_memory) {
+    if (st == yajl_status_client_canceled || b->no_memory) {
         result = tree_status::no_memory;
     } else if (st != yajl_status_ok) {
-        result = tree_status::syntax;
-        unsigned char *text =
-            yajl_get_error(h, 1, reinterpret_cast<const unsigned char *>(json), len);
-        if (text && err_size > 0)
-            std::snprintf(err, err_size, "%s", reinterpret_cast<const char *>(text));
-        yajl_free_error(h, text);
+        unsigned char *err = yajl_get_error(b->handle, 1, text, b->json_len);
+        // Cut as a buffer of max_error_len + 1 bytes would hold it.
+        size_t len = err ? std::strlen(reinterpret_cast<const char *>(err)) : 0;
+        if (len > max_error_len)
+            len = max_error_len;
+        char *copy = static_cast<char *>(b->t->alloc(len + 1));
+        if (copy) {
+            std::memcpy(copy, err, len);
+            copy[len] = '\0';
+            b->t->error = copy;
+            b->t->error_len = len;
+        }
+        yajl_free_error(b->handle, err);
+        b->t->root = nullptr;
+        result = copy ? tree_status::syntax : tree_status::no_memory;
     }
-    yajl_free(h);
-    t->release_yajl_blocks();
-    t->release_stack();
+    yajl_free(b->handle);
+    b->handle = nullptr;
+    return result;
+}
 
-    if (result != tree_status::ok) {
+} // namespace
+
+tree_status tree_parse(const char *json, size_t len, tree **out) noexcept {
+    tree *t = new_tree();
+    if (!t)
+        return tree_status::no_memory;
+    builder b;
+    b.t = t;
+    b.json = json;
+    b.json_len = len;
+    b.key = nullptr;
+    b.key_len = 0;
+    b.no_memory = false;
+    b.stack = b.stack_inline;
+    b.top = nullptr;
+    b.depth = 0;
+    b.stack_cap = inline_stack;
+    b.handle = nullptr;
+    b.n_yajl_blocks = 0;
+    b.yajl_area_used = 0;
+
+    tree_status result = run_parser(&b, bracket_end(json, len));
+    b.release_yajl_blocks();
+    b.release_stack();
+    if (result == tree_status::no_memory) {
         tree_free(t);
         return result;
     }
     *out = t;
-    return tree_status::ok;
+    return result;
 }
 
 } // namespace vlox

@@ -596,12 +596,12 @@ constexpr vlox::dump_line send_to_car_lines[] = {
 // ---------------------------------------------------------------------------
 
 int32_t data_parse_failed(const char *func, int line) {
-    std::printf("[%s][%d], data parse failed\n", func, line);
+    vlox::report_at(func, line, ", data parse failed");
     return VLOX_ERR_PARSE;
 }
 
 int32_t malloc_failed(const char *func, int line) {
-    std::printf("[%s][%d], malloc failed\n", func, line);
+    vlox::report_at(func, line, ", malloc failed");
     return VLOX_ERR_NOMEM;
 }
 
@@ -615,8 +615,8 @@ struct announced_count {
     const char *warning;
 };
 
-constexpr const char *invalid_data_count = "invalid data count.";
-constexpr const char *invalid_member_count = "invalid member count.";
+constexpr const char *invalid_data_count = ", invalid data count.";
+constexpr const char *invalid_member_count = ", invalid member count.";
 
 // A text that was not sent (null: the key absent, JSON null, a number)
 // announces nothing. A sent one is read as strtol reads a base-10 number
@@ -646,7 +646,7 @@ int32_t parse_list(const char *func, const node *obj, void *rec, const vlox::rec
     if (!arr)
         return data_parse_failed(func, __LINE__);
     if (check.text && count_differs(*check.text, arr))
-        std::printf("[%s][%d], %s\n", func, __LINE__, check.warning);
+        vlox::report_at(func, __LINE__, check.warning);
     if (vlox::fill_block_at(arr, &vlox::field_at<int32_t>(rec, list->count_off),
                             static_cast<char *>(rec) + list->offset, *list->sub) != fill_status::ok)
         return malloc_failed(func, __LINE__);

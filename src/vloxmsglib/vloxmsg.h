@@ -54,67 +54,67 @@ extern "C" {
 /* Message type numbers, passed to vlox_parse_json_msg() and stored in
  * vlox_json_msg.msg_type. */
 enum vlox_msg_type {
-    VLOX_MSG_WEATHER_CITY = 6001,               /* weather_city */
-    VLOX_MSG_WEATHER_INFO = 6002,               /* weather_info */
-    VLOX_MSG_TEAM_LIST = 8001,                  /* team_list */
-    VLOX_MSG_MEMBER_LIST = 8005,                /* member_list */
-    VLOX_MSG_MEMBER_LOC = 8004,                 /* member_loc */
-    VLOX_MSG_NEWS_TYPE = 5001,                  /* news_type */
-    VLOX_MSG_NEWS = 5004,                       /* news */
-    VLOX_MSG_SHORT_MSG_TYPE = 2002,             /* short_msg_type */
-    VLOX_MSG_SHORT_MSG_LIST = 2003,             /* short_msg_list */
-    VLOX_MSG_SHORT_MSG_DETAIL = 2004,           /* short_msg_detail */
-    VLOX_MSG_MSG_SINGLE_ATTACH = 2005,          /* msg_single_attach */
-    VLOX_MSG_MAINTAIN_LIST = 7001,              /* maintain_list */
-    VLOX_MSG_MAINTAIN_STATUS = 7002,            /* maintain_status */
-    VLOX_MSG_ONE_KEY_ROUTE = 3001,              /* one_key_route */
-    VLOX_MSG_NET_KEY_SEARCH_RES = 4001,         /* net_key_search_res */
-    VLOX_MSG_NET_POI_SEARCH_RES = 4002,         /* net_poi_search_res */
-    VLOX_MSG_NET_CROSS_SEARCH_RES = 4003,       /* net_cross_search_res */
-    VLOX_MSG_SEND_TO_CAR = 2006,                /* send_to_car */
-    VLOX_MSG_T7Q_NEWS_CHANNEL = 1,              /* t7q_news_channel */
-    VLOX_MSG_T7Q_NEWS = 2,                      /* t7q_news */
-    VLOX_MSG_T7Q_WEATHER_CITY = 3,              /* t7q_weather_city */
-    VLOX_MSG_T7Q_WEATHER = 4,                   /* t7q_weather */
-    VLOX_MSG_XM_CATEGORIES_LIST = 5,            /* xm_categories_list */
-    VLOX_MSG_XM_TAG_LIST = 6,                   /* xm_tag_list */
-    VLOX_MSG_XM_ALBUMS_LIST = 7,                /* xm_albums_list */
-    VLOX_MSG_XM_ALBUMS_BROWSE = 8,              /* xm_albums_browse */
-    VLOX_MSG_XM_LIVE_PROVINCE = 9,              /* xm_live_province */
-    VLOX_MSG_XM_LIVE_CITY = 10,                 /* xm_live_city */
-    VLOX_MSG_XM_LIVE_RADIO_OF_CITY = 11,        /* xm_live_radio_of_city */
-    VLOX_MSG_XM_RANK_LIST = 12,                 /* xm_rank_list */
-    VLOX_MSG_XM_RANK_ALBUM = 13,                /* xm_rank_album */
-    VLOX_MSG_XM_SEARCH_ALBUMS = 14,             /* xm_search_albums */
-    VLOX_MSG_XM_SEARCH_TRACKS = 15,             /* xm_search_tracks */
-    VLOX_MSG_XM_CURRENT_RADIO_INFO = 16,        /* xm_current_radio_info */
-    VLOX_MSG_XM_PLAY_PROGRESS = 17,             /* xm_play_progress */
-    VLOX_MSG_XM_TRACK_PLAY_STARTED = 18,        /* xm_track_play_started */
-    VLOX_MSG_T7Q_SEARCH_WEATHER_CITY = 19,      /* t7q_search_weather_city */
-    VLOX_MSG_T7Q_WEATHER_CURRENT_CITY = 20,     /* t7q_weather_current_city */
-    VLOX_MSG_BAIDU_MUSIC_LIST = 21,             /* baidu_music_list */
-    VLOX_MSG_BAIDU_PLAY_CB = 22,                /* baidu_play_cb */
-    VLOX_MSG_BAIDU_PLAYER_STATUS = 23,          /* baidu_player_status */
-    VLOX_MSG_BAIDU_PLAY_POSITION = 24,          /* baidu_play_position */
-    VLOX_MSG_BAIDU_PLAY_PROGRESS = 25,          /* baidu_play_progress */
-    VLOX_MSG_BAIDU_PLAY_FREECNT = 26,           /* baidu_play_freecnt */
-    VLOX_MSG_XM_PLAY_STATUS = 30,               /* xm_play_status */
-    VLOX_MSG_NET_AROUND_POI_SEARCH_RES = 4004   /* net_around_poi_search_res */
+    VLOX_MSG_WEATHER_CITY = 6001,             /* weather_city */
+    VLOX_MSG_WEATHER_INFO = 6002,             /* weather_info */
+    VLOX_MSG_TEAM_LIST = 8001,                /* team_list */
+    VLOX_MSG_MEMBER_LIST = 8005,              /* member_list */
+    VLOX_MSG_MEMBER_LOC = 8004,               /* member_loc */
+    VLOX_MSG_NEWS_TYPE = 5001,                /* news_type */
+    VLOX_MSG_NEWS = 5004,                     /* news */
+    VLOX_MSG_SHORT_MSG_TYPE = 2002,           /* short_msg_type */
+    VLOX_MSG_SHORT_MSG_LIST = 2003,           /* short_msg_list */
+    VLOX_MSG_SHORT_MSG_DETAIL = 2004,         /* short_msg_detail */
+    VLOX_MSG_MSG_SINGLE_ATTACH = 2005,        /* msg_single_attach */
+    VLOX_MSG_MAINTAIN_LIST = 7001,            /* maintain_list */
+    VLOX_MSG_MAINTAIN_STATUS = 7002,          /* maintain_status */
+    VLOX_MSG_ONE_KEY_ROUTE = 3001,            /* one_key_route */
+    VLOX_MSG_NET_KEY_SEARCH_RES = 4001,       /* net_key_search_res */
+    VLOX_MSG_NET_POI_SEARCH_RES = 4002,       /* net_poi_search_res */
+    VLOX_MSG_NET_CROSS_SEARCH_RES = 4003,     /* net_cross_search_res */
+    VLOX_MSG_SEND_TO_CAR = 2006,              /* send_to_car */
+    VLOX_MSG_T7Q_NEWS_CHANNEL = 1,            /* t7q_news_channel */
+    VLOX_MSG_T7Q_NEWS = 2,                    /* t7q_news */
+    VLOX_MSG_T7Q_WEATHER_CITY = 3,            /* t7q_weather_city */
+    VLOX_MSG_T7Q_WEATHER = 4,                 /* t7q_weather */
+    VLOX_MSG_XM_CATEGORIES_LIST = 5,          /* xm_categories_list */
+    VLOX_MSG_XM_TAG_LIST = 6,                 /* xm_tag_list */
+    VLOX_MSG_XM_ALBUMS_LIST = 7,              /* xm_albums_list */
+    VLOX_MSG_XM_ALBUMS_BROWSE = 8,            /* xm_albums_browse */
+    VLOX_MSG_XM_LIVE_PROVINCE = 9,            /* xm_live_province */
+    VLOX_MSG_XM_LIVE_CITY = 10,               /* xm_live_city */
+    VLOX_MSG_XM_LIVE_RADIO_OF_CITY = 11,      /* xm_live_radio_of_city */
+    VLOX_MSG_XM_RANK_LIST = 12,               /* xm_rank_list */
+    VLOX_MSG_XM_RANK_ALBUM = 13,              /* xm_rank_album */
+    VLOX_MSG_XM_SEARCH_ALBUMS = 14,           /* xm_search_albums */
+    VLOX_MSG_XM_SEARCH_TRACKS = 15,           /* xm_search_tracks */
+    VLOX_MSG_XM_CURRENT_RADIO_INFO = 16,      /* xm_current_radio_info */
+    VLOX_MSG_XM_PLAY_PROGRESS = 17,           /* xm_play_progress */
+    VLOX_MSG_XM_TRACK_PLAY_STARTED = 18,      /* xm_track_play_started */
+    VLOX_MSG_T7Q_SEARCH_WEATHER_CITY = 19,    /* t7q_search_weather_city */
+    VLOX_MSG_T7Q_WEATHER_CURRENT_CITY = 20,   /* t7q_weather_current_city */
+    VLOX_MSG_BAIDU_MUSIC_LIST = 21,           /* baidu_music_list */
+    VLOX_MSG_BAIDU_PLAY_CB = 22,              /* baidu_play_cb */
+    VLOX_MSG_BAIDU_PLAYER_STATUS = 23,        /* baidu_player_status */
+    VLOX_MSG_BAIDU_PLAY_POSITION = 24,        /* baidu_play_position */
+    VLOX_MSG_BAIDU_PLAY_PROGRESS = 25,        /* baidu_play_progress */
+    VLOX_MSG_BAIDU_PLAY_FREECNT = 26,         /* baidu_play_freecnt */
+    VLOX_MSG_XM_PLAY_STATUS = 30,             /* xm_play_status */
+    VLOX_MSG_NET_AROUND_POI_SEARCH_RES = 4004 /* net_around_poi_search_res */
 };
 
 /* Result codes of vlox_parse_json_msg(). Any other negative value is a
  * message parse failure passed on unchanged. */
 enum vlox_result {
-    VLOX_OK = 0,            /* success: the out-pointer received the envelope */
-    VLOX_ERR_NO_TYPE = -1,  /* unknown message type; also any failure of a
-                               portal, audio or music player message, a
-                               block that cannot be allocated included */
-    VLOX_ERR_NOMEM = -2,    /* out of memory: the envelope or the document
-                               tree of any message, or a block of a vehicle
-                               service message */
-    VLOX_ERR_PARSE = -3,    /* text is not JSON, or a required node is
-                               missing or of another JSON type */
-    VLOX_ERR_PARAMS = -4    /* JSON text or out-pointer is NULL */
+    VLOX_OK = 0,           /* success: the out-pointer received the envelope */
+    VLOX_ERR_NO_TYPE = -1, /* unknown message type; also any failure of a
+                              portal, audio or music player message, a
+                              block that cannot be allocated included */
+    VLOX_ERR_NOMEM = -2,   /* out of memory: the envelope or the document
+                              tree of any message, or a block of a vehicle
+                              service message */
+    VLOX_ERR_PARSE = -3,   /* text is not JSON, or a required node is
+                              missing or of another JSON type */
+    VLOX_ERR_PARAMS = -4   /* JSON text or out-pointer is NULL */
 };
 
 /* ------------------------------------------------------------------------
@@ -134,14 +134,14 @@ typedef struct weather_city_prov {
     char *prov_name;
     char *prov_code;
     int32_t citys_count;
-    weather_city_city *citys;           /* NULL when "citys" is missing or empty */
+    weather_city_city *citys; /* NULL when "citys" is missing or empty */
 } weather_city_prov;
 
 /* Weather city list (6001), from the root object: its required "Result"
  * array. */
 typedef struct weather_city {
     int32_t Result_count;
-    weather_city_prov *Result;          /* not NULL, even for an empty array */
+    weather_city_prov *Result; /* not NULL, even for an empty array */
 } weather_city;
 
 /* One element of a city's "weathers" array: an observation or forecast. */
@@ -160,15 +160,15 @@ typedef struct weather_info_weather {
 typedef struct weather_info_city {
     char *city_code;
     int32_t weathers_count;
-    weather_info_weather *weathers;     /* NULL when "weathers" is missing or empty */
+    weather_info_weather *weathers; /* NULL when "weathers" is missing or empty */
 } weather_info_city;
 
 /* Weather report (6002), from the root object: "sumnumber" and the
  * required "result" array. */
 typedef struct weather_info {
-    char *sumnumber;                    /* as sent; not used for counting */
+    char *sumnumber; /* as sent; not used for counting */
     int32_t result_count;
-    weather_info_city *result;          /* not NULL, even for an empty array */
+    weather_info_city *result; /* not NULL, even for an empty array */
 } weather_info;
 
 /* One element of the "teams" array: a driving team. */
@@ -176,8 +176,8 @@ typedef struct team_list_team {
     char *team_id;
     char *team_name;
     char *promoter;
-    char *intendnum;                    /* number text */
-    char *havenum;                      /* number text */
+    char *intendnum; /* number text */
+    char *havenum;   /* number text */
     char *intro;
     char *team_status;
 } team_list_team;
@@ -185,10 +185,10 @@ typedef struct team_list_team {
 /* Team list (8001), from the root object: two announced counts and the
  * required "teams" array. */
 typedef struct team_list {
-    char *sumnumber;                    /* total number of teams, as sent */
-    char *getnumber;                    /* teams in this message, as sent */
+    char *sumnumber; /* total number of teams, as sent */
+    char *getnumber; /* teams in this message, as sent */
     int32_t teams_count;
-    team_list_team *teams;              /* not NULL, even for an empty array */
+    team_list_team *teams; /* not NULL, even for an empty array */
 } team_list;
 
 /* One element of the "members" array of a member list. */
@@ -206,9 +206,9 @@ typedef struct member_list_member {
 /* Member list (8005), from the root object: "sumnumber" and the required
  * "members" array. */
 typedef struct member_list {
-    char *sumnumber;                    /* number of members, as sent */
+    char *sumnumber; /* number of members, as sent */
     int32_t members_count;
-    member_list_member *members;        /* not NULL, even for an empty array */
+    member_list_member *members; /* not NULL, even for an empty array */
 } member_list;
 
 /* One element of the "members" array of the member locations. */
@@ -223,9 +223,9 @@ typedef struct member_loc_member {
 /* Member locations (8004), from the root object: "sumnumber" and the
  * required "members" array. */
 typedef struct member_loc {
-    char *sumnumber;                    /* number of members, as sent */
+    char *sumnumber; /* number of members, as sent */
     int32_t members_count;
-    member_loc_member *members;         /* not NULL, even for an empty array */
+    member_loc_member *members; /* not NULL, even for an empty array */
 } member_loc;
 
 /* One element of the "newstype" array. The member that holds "typename" is
@@ -233,7 +233,7 @@ typedef struct member_loc {
 typedef struct news_type_item {
     char *id;
 #ifdef __cplusplus
-    char *typename_;                    /* JSON key "typename" */
+    char *typename_; /* JSON key "typename" */
 #else
     char *typename;
 #endif
@@ -244,7 +244,7 @@ typedef struct news_type_item {
 /* News types (5001), from the root object: its required "newstype" array. */
 typedef struct news_type {
     int32_t newstype_count;
-    news_type_item *newstype;           /* not NULL, even for an empty array */
+    news_type_item *newstype; /* not NULL, even for an empty array */
 } news_type;
 
 /* One element of the "news" array. */
@@ -258,9 +258,9 @@ typedef struct news_item {
 /* News (5004), from the root object: "sumnumber" and the required "news"
  * array. */
 typedef struct news {
-    char *sumnumber;                    /* number of items, as sent */
+    char *sumnumber; /* number of items, as sent */
     int32_t news_count;
-    news_item *news;                    /* not NULL, even for an empty array */
+    news_item *news; /* not NULL, even for an empty array */
 } news;
 
 /* One element of the "sendtocar_body" array: a place or note sent to the
@@ -275,9 +275,9 @@ typedef struct send_to_car_item {
 /* Send to car (2006), from the root object: "sumnumber" and the required
  * "sendtocar_body" array. */
 typedef struct send_to_car {
-    char *sumnumber;                    /* number of items, as sent */
+    char *sumnumber; /* number of items, as sent */
     int32_t sendtocar_body_count;
-    send_to_car_item *sendtocar_body;   /* not NULL, even for an empty array */
+    send_to_car_item *sendtocar_body; /* not NULL, even for an empty array */
 } send_to_car;
 
 /* One element of the "mesgtypes" array. */
@@ -290,9 +290,9 @@ typedef struct short_msg_type_item {
 /* Short message types (2002), from the root object: "sumnumber" and the
  * required "mesgtypes" array. */
 typedef struct short_msg_type {
-    char *sumnumber;                    /* number of types, as sent */
+    char *sumnumber; /* number of types, as sent */
     int32_t mesgtypes_count;
-    short_msg_type_item *mesgtypes;     /* not NULL, even for an empty array */
+    short_msg_type_item *mesgtypes; /* not NULL, even for an empty array */
 } short_msg_type;
 
 /* One element of the "messages" array of the short message list: the
@@ -310,9 +310,9 @@ typedef struct short_msg_list_item {
 /* Short message list (2003), from the root object: "sumnumber" and the
  * required "messages" array. */
 typedef struct short_msg_list {
-    char *sumnumber;                    /* number of messages, as sent */
+    char *sumnumber; /* number of messages, as sent */
     int32_t messages_count;
-    short_msg_list_item *messages;      /* not NULL, even for an empty array */
+    short_msg_list_item *messages; /* not NULL, even for an empty array */
 } short_msg_list;
 
 /* One element of a "message_multimedia_body" array (2004, 2005): a
@@ -321,7 +321,7 @@ typedef struct msg_attachment {
     char *message_multimedia_id;
     char *message_multimedia_name;
     char *message_multimedia_type;
-    char *message_multimedia_length;    /* a JSON string, not a number */
+    char *message_multimedia_length; /* a JSON string, not a number */
     char *message_multimedia;
 } msg_attachment;
 
@@ -344,9 +344,9 @@ typedef struct short_msg_detail_item {
 /* Short message detail (2004), from the root object: "sumnumber" and the
  * required "messages" array. */
 typedef struct short_msg_detail {
-    char *sumnumber;                    /* number of messages, as sent */
+    char *sumnumber; /* number of messages, as sent */
     int32_t messages_count;
-    short_msg_detail_item *messages;    /* not NULL, even for an empty array */
+    short_msg_detail_item *messages; /* not NULL, even for an empty array */
 } short_msg_detail;
 
 /* Single message attachment (2005), from the root object: "message_id" and
@@ -380,9 +380,9 @@ typedef struct maintain_record {
 /* Maintenance records (7001), from the root object: "sumnumber" and the
  * required "maintainRecords" array. */
 typedef struct maintain_list {
-    char *sumnumber;                    /* number of records, as sent */
+    char *sumnumber; /* number of records, as sent */
     int32_t maintainRecords_count;
-    maintain_record *maintainRecords;   /* not NULL, even for an empty array */
+    maintain_record *maintainRecords; /* not NULL, even for an empty array */
 } maintain_list;
 
 /* Maintenance status (7002), from the root object: its required "result"
@@ -406,13 +406,13 @@ typedef struct one_key_route_via {
 /* One element of the "destination" array: a destination with its via
  * points. */
 typedef struct one_key_route_destination {
-    char *pname;                        /* place name */
+    char *pname; /* place name */
     char *lon;
     char *lat;
     char *tel;
     char *address;
     int32_t vias_count;
-    one_key_route_via *vias;            /* NULL when "vias" is missing or empty */
+    one_key_route_via *vias; /* NULL when "vias" is missing or empty */
 } one_key_route_destination;
 
 /* One-key route (3001): every field comes from the required "Result"
@@ -446,33 +446,33 @@ typedef struct net_search_cross {
 /* Keyword search result (4001), from the root object: "sumnumber" and the
  * required "result" array. */
 typedef struct net_key_search_res {
-    char *sumnumber;                    /* as sent; never compared */
+    char *sumnumber; /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;             /* not NULL, even for an empty array */
+    net_search_poi *result; /* not NULL, even for an empty array */
 } net_key_search_res;
 
 /* POI search result (4002), from the root object: "sumnumber" and the
  * required "result" array. */
 typedef struct net_poi_search_res {
-    char *sumnumber;                    /* as sent; never compared */
+    char *sumnumber; /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;             /* not NULL, even for an empty array */
+    net_search_poi *result; /* not NULL, even for an empty array */
 } net_poi_search_res;
 
 /* Crossing search result (4003), from the root object: "sumnumber" and the
  * required "result" array. */
 typedef struct net_cross_search_res {
-    char *sumnumber;                    /* as sent; never compared */
+    char *sumnumber; /* as sent; never compared */
     int32_t result_count;
-    net_search_cross *result;           /* not NULL, even for an empty array */
+    net_search_cross *result; /* not NULL, even for an empty array */
 } net_cross_search_res;
 
 /* Around-POI search result (4004), from the root object: "sumnumber" and
  * the required "result" array. */
 typedef struct net_around_poi_search_res {
-    char *sumnumber;                    /* as sent; never compared */
+    char *sumnumber; /* as sent; never compared */
     int32_t result_count;
-    net_search_poi *result;             /* not NULL, even for an empty array */
+    net_search_poi *result; /* not NULL, even for an empty array */
 } net_around_poi_search_res;
 
 /* ------------------------------------------------------------------------
@@ -485,7 +485,7 @@ typedef struct net_around_poi_search_res {
 typedef struct t7q_header {
     char *requestID;
     char *time;
-    char *resCode;                      /* NULL when sent as a JSON number */
+    char *resCode; /* NULL when sent as a JSON number */
     char *resMsg;
 } t7q_header;
 
@@ -507,10 +507,10 @@ typedef struct t7q_news_channel {
 /* One element of a news item's "allList" array: an image part (an object
  * with "height", "width" and "url") or a text part (a JSON string). */
 typedef struct t7q_news_part {
-    char *height;                       /* NULL for a text part */
-    char *width;                        /* NULL for a text part */
-    char *url;                          /* NULL for a text part */
-    char *text;                         /* the element itself, for a text part */
+    char *height; /* NULL for a text part */
+    char *width;  /* NULL for a text part */
+    char *url;    /* NULL for a text part */
+    char *text;   /* the element itself, for a text part */
 } t7q_news_part;
 
 /* One element of a news item's "imageurls" array. */
@@ -528,9 +528,9 @@ typedef struct t7q_news_item {
     char *content;
     char *desc;
     int32_t allList_count;
-    t7q_news_part *allList;             /* NULL when "allList" is missing or empty */
-    int32_t imageurls_count;            /* also 0 when the item has no "allList" */
-    t7q_news_image *imageurls;          /* NULL then too, or when missing or empty */
+    t7q_news_part *allList;    /* NULL when "allList" is missing or empty */
+    int32_t imageurls_count;   /* also 0 when the item has no "allList" */
+    t7q_news_image *imageurls; /* NULL then too, or when missing or empty */
     char *pubDate;
     char *source;
     char *title;
@@ -543,7 +543,7 @@ typedef struct t7q_news_page {
     char *allPages;
     char *currentPage;
     int32_t contentlist_count;
-    t7q_news_item *contentlist;         /* NULL when the array is empty */
+    t7q_news_item *contentlist; /* NULL when the array is empty */
 } t7q_news_page;
 
 /* News page (2), from the root object: the header, and the page from the
@@ -556,9 +556,9 @@ typedef struct t7q_news {
 /* One city: an element of the city array of types 3 and 19, or the
  * "resContent" object itself for the current city (20). */
 typedef struct t7q_weather_city_item {
-    char *prov;                         /* set by the city search (19) only */
+    char *prov; /* set by the city search (19) only */
     char *city;
-    char *area_code;                    /* NULL for the current city (20) */
+    char *area_code; /* NULL for the current city (20) */
 } t7q_weather_city_item;
 
 /* Weather city list (3), from the root object: the header and the array
@@ -581,7 +581,7 @@ typedef struct t7q_search_weather_city {
  * city, read from the "resContent" object. */
 typedef struct t7q_weather_current_city {
     t7q_header header;
-    int32_t cityList_count;             /* always 1 */
+    int32_t cityList_count; /* always 1 */
     t7q_weather_city_item *cityList;
 } t7q_weather_current_city;
 
@@ -602,7 +602,7 @@ typedef struct t7q_weather {
     t7q_header header;
     char *city;
     char *date;
-    char *time;                         /* the report's time, not the header's */
+    char *time; /* the report's time, not the header's */
     char *weather_id;
     char *weather;
     char *temp;
@@ -628,7 +628,7 @@ typedef struct t7q_weather {
     char *pop;
     char *pcpn;
     int32_t weatherlist_count;
-    t7q_weather_forecast *weatherlist;  /* not NULL, even for an empty array */
+    t7q_weather_forecast *weatherlist; /* not NULL, even for an empty array */
 } t7q_weather;
 
 /* ------------------------------------------------------------------------
@@ -641,10 +641,10 @@ typedef struct t7q_weather {
  * its elements. */
 typedef struct xm_common_data {
     char *interfaceGroup;
-    char *resultCode;                   /* NULL when sent as a JSON number */
+    char *resultCode; /* NULL when sent as a JSON number */
     char *resultMsg;
-    int32_t retData_count;              /* 0 when "retData" is no array */
-    void *retData;                      /* the elements of "retData" */
+    int32_t retData_count; /* 0 when "retData" is no array */
+    void *retData;         /* the elements of "retData" */
 } xm_common_data;
 
 /* Paged result header of the audio paged list messages, from the root
@@ -656,11 +656,11 @@ typedef struct xm_common_page_data {
     char *interfaceGroup;
     char *resultCode;
     char *resultMsg;
-    int32_t retData_count;              /* 0 when "retData" is no array */
+    int32_t retData_count; /* 0 when "retData" is no array */
     int32_t total_page;
     int32_t current_page;
-    int32_t total_count;                /* as sent; not compared */
-    void *retData;                      /* the elements of "retData" */
+    int32_t total_count; /* as sent; not compared */
+    void *retData;       /* the elements of "retData" */
 } xm_common_page_data;
 
 /* One element of the "retData" array of the category list (5). */
@@ -728,7 +728,7 @@ typedef struct xm_subordinated_album {
     char *cover_url_large;
     char *cover_url_middle;
     char *cover_url_small;
-    int32_t id;                         /* the album's id */
+    int32_t id; /* the album's id */
 } xm_subordinated_album;
 
 /* One element of the "retData" array of an album browse page (8): a track. */
@@ -738,7 +738,7 @@ typedef struct xm_browse_track {
     char *cover_url_small;
     int32_t duration;
     xm_subordinated_album subordinated_album; /* all NULL/0 when not sent */
-    int32_t id;                         /* the track's id */
+    int32_t id;                               /* the track's id */
     char *track_title;
 } xm_browse_track;
 
@@ -796,9 +796,9 @@ typedef struct xm_live_city {
 typedef struct xm_radio {
     char *cover_url_large;
     char *cover_url_small;
-    char *program_name;                 /* the programme on air */
+    char *program_name; /* the programme on air */
     char *radio_name;
-    int32_t id;                         /* the station's id */
+    int32_t id; /* the station's id */
 } xm_radio;
 
 /* Live radio stations of a city (11), from the root object: the paged
@@ -827,11 +827,11 @@ typedef struct xm_current_radio_info {
     char *rate24AacUrl;
     char *rate24TsUrl;
     char *rate64AacUrl;
-    char *scheduleId;                   /* text, unlike the integer ids */
+    char *scheduleId; /* text, unlike the integer ids */
     char *program_name;
     char *radio_desc;
     char *kind;
-    int32_t id;                         /* the station's id */
+    int32_t id; /* the station's id */
 } xm_current_radio_info;
 
 /* One element of a ranking's "index_rank_items" array. */
@@ -849,12 +849,12 @@ typedef struct xm_rank {
     char *rank_sub_title;
     char *rank_first_item_title;
     int32_t index_rank_items_count;
-    xm_rank_item *index_rank_items;     /* NULL when missing or no array */
+    xm_rank_item *index_rank_items; /* NULL when missing or no array */
     char *rank_period_type;
     char *rank_key;
     int32_t category_id;
     int32_t rank_first_item_id;
-    int32_t rank_item_num;              /* as sent; not compared */
+    int32_t rank_item_num; /* as sent; not compared */
     int32_t rank_order_num;
     int32_t rank_type;
 } xm_rank;
@@ -876,7 +876,7 @@ typedef struct xm_rank_album_item {
     char *album_title;
     char *cover_url_middle;
     int32_t include_track_count;
-    int32_t id;                         /* the album's id */
+    int32_t id; /* the album's id */
 } xm_rank_album_item;
 
 /* Ranking album page (13), from the root object: the paged result header
@@ -901,7 +901,7 @@ typedef struct xm_search_album {
     char *cover_url_middle;
     char *cover_url_small;
     int32_t include_track_count;
-    int32_t id;                         /* the album's id */
+    int32_t id; /* the album's id */
 } xm_search_album;
 
 /* Album search page (14), from the root object: the paged result header
@@ -920,7 +920,7 @@ typedef struct xm_search_albums {
 /* The "subordinated_album" object of a found track: the album it belongs
  * to. */
 typedef struct xm_search_track_album {
-    int32_t id;                         /* the album's id */
+    int32_t id; /* the album's id */
     char *album_title;
 } xm_search_track_album;
 
@@ -933,7 +933,7 @@ typedef struct xm_search_track {
     char *cover_url_middle;
     char *cover_url_small;
     int32_t duration;
-    int32_t id;                         /* the track's id */
+    int32_t id;                               /* the track's id */
     xm_search_track_album subordinated_album; /* 0/NULL when not sent */
 } xm_search_track;
 
@@ -956,13 +956,13 @@ typedef struct xm_play_progress {
     char *interfaceGroup;
     char *resultCode;
     char *resultMsg;
-    char *currPos;                      /* the play position, as text */
-    char *percent;                      /* as text */
+    char *currPos; /* the play position, as text */
+    char *percent; /* as text */
 } xm_play_progress;
 
 /* The "announcer" object in "retData" of a track that started playing. */
 typedef struct xm_announcer {
-    char *id;                           /* text, unlike the integer ids */
+    char *id; /* text, unlike the integer ids */
     char *avatar_url;
     char *nickname;
     char *kind;
@@ -975,14 +975,14 @@ typedef struct xm_track_play_started {
     char *interfaceGroup;
     char *resultCode;
     char *resultMsg;
-    char *id;                           /* the track's id, as text */
+    char *id; /* the track's id, as text */
     char *track_title;
     char *track_tags;
     char *track_intro;
     char *cover_url_large;
     char *cover_url_middle;
     char *cover_url_small;
-    char *duration;                     /* text here, unlike other durations */
+    char *duration; /* text here, unlike other durations */
     xm_announcer announcer;
 } xm_track_play_started;
 
@@ -1004,7 +1004,7 @@ typedef struct xm_play_status {
  * every music player payload record. */
 typedef struct baidu_header {
     int32_t taskId;
-    int32_t resCode;                    /* 0 when sent as a JSON string */
+    int32_t resCode; /* 0 when sent as a JSON string */
     char *resMsg;
 } baidu_header;
 
@@ -1014,7 +1014,7 @@ typedef struct baidu_music_item {
     char *mAlbumId;
     char *mAlbumTitle;
     char *mArtist;
-    char *mFileDuration;                /* NULL when sent as a JSON number */
+    char *mFileDuration; /* NULL when sent as a JSON number */
     char *mId;
     char *mPicBig;
     char *mPicPremium;
@@ -1027,9 +1027,9 @@ typedef struct baidu_music_item {
  * and the songs. */
 typedef struct baidu_music_list {
     baidu_header header;
-    int32_t mCount;                     /* as sent; not compared */
+    int32_t mCount; /* as sent; not compared */
     int32_t mItems_count;
-    baidu_music_item *mItems;           /* "mItems", or "newSongsList"; NULL if empty */
+    baidu_music_item *mItems; /* "mItems", or "newSongsList"; NULL if empty */
 } baidu_music_list;
 
 /* Play callback (22), from the root object: the header, then the fields
@@ -1067,7 +1067,7 @@ typedef struct baidu_play_progress {
  * from the "resContent" object, read only when resCode is 0. */
 typedef struct baidu_play_freecnt {
     baidu_header header;
-    char *freeCnt;                      /* a JSON string; NULL when sent as a number */
+    char *freeCnt; /* a JSON string; NULL when sent as a number */
 } baidu_play_freecnt;
 
 /* ------------------------------------------------------------------------
@@ -1138,6 +1138,17 @@ typedef struct vlox_json_msg {
 #define VLOX_API
 #endif
 
+/* The header's own functions are static inline in C99 and C++. C89 has no
+ * inline: GCC and clang take their __inline__ there, other C89 compilers
+ * get a plain static function. */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define VLOX_INLINE static inline
+#elif defined(__GNUC__)
+#define VLOX_INLINE static __inline__
+#else
+#define VLOX_INLINE static
+#endif
+
 /**
  * @brief Parse one JSON message into a new envelope.
  *
@@ -1180,8 +1191,7 @@ VLOX_API int32_t vlox_delete_json_msg(vlox_json_msg *msg);
  * @return A static, NUL-terminated text; never NULL. Defined here, so it
  *         adds no symbol to the library.
  */
-static inline const char *vlox_result_text(int32_t rc)
-{
+VLOX_INLINE const char *vlox_result_text(int32_t rc) {
     switch (rc) {
     case VLOX_OK:
         return "success";

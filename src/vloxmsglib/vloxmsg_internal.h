@@ -14,41 +14,21 @@
 #include <type_traits>
 
 // ---------------------------------------------------------------------------
-// Per-thread cache of one transient block
+// Heap requests
 // ---------------------------------------------------------------------------
 
 namespace vlox {
 
-// Each thread keeps at most one heap block between calls: the largest
-// transient block of its last calls (the tree's arena blocks, the dump's
-// buffer) of at most cache_cap bytes. It is freed when the thread exits
-// (cache.cpp says why it exists). The cap is 64 KB on the 32-bit target
-// and 128 KB on 64-bit hosts, whose trees and records take about twice the
-// memory. Measured over the benchmark corpus by instructions: on armhf a
-// 32 KB cap left the median at 1.87x yajl_floor and a 300-result search at
-// 2.41x, 64 KB brought them to 1.85x and 2.13x, 128 and 256 KB changed
-// nothing more; on x86-64, 64 KB gave a median of 1.74x, 128 KB 1.69x, 256
-// KB the same as 128 KB.
-constexpr size_t cache_cap = 16 * 1024 * sizeof(void *);
-
-struct spare_block {
-    void *block; // null when the cache had no block of the wanted size
-    size_t size;
-};
-
-// The calling thread's cached block, when it holds at least `min` bytes: it
-// leaves the cache, and goes back with cache_put or std::free. Else null,
-// and a cached block stays where it is.
-spare_block cache_take(size_t min) noexcept;
-// A transient heap block of `size` bytes that the call is done with: kept
-// when it is larger than the cached block and within the cap (the smaller
-// one is freed), else freed. Null is a no-op.
-void cache_put(void *block, size_t size) noexcept;
-// Frees the calling thread's cached block: for a thread that wants its
-// memory back, and for the tests that check that every byte is freed.
-void cache_drop() noexcept;
-// Bytes that the calling thread's cache holds.
-size_t cache_held() noexcept;
+// The size below which glibc's malloc serves a request from its bins of
+// small blocks: 1 KB on 64-bit hosts and 512 B on 32-bit targets (chunk
+// sizes, with their header). Before it serves a larger request, it merges
+// every block in its fast lists, and at the start of a call those hold the
+// texts the previous record freed, which this call's text copies would
+// otherwise reuse at once; after the merge each of them takes malloc's slow
+// path. The call's own transient blocks (the document tree's arena, the
+// pieces of a large element block) therefore stay below this size. Nothing
+// depends on glibc: another allocator only sees smaller blocks.
+constexpr size_t small_request = 125 * sizeof(void *);
 
 } // namespace vlox
 
@@ -96,37 +76,20 @@ class tree;
 // Outcome of a tree parse.
 enum class tree_status { ok, syntax, no_memory };
 
+// The parser's verbose error text is cut to this many bytes.
+constexpr size_t max_error_len = 1023;
+
 // Parses `len` bytes of JSON text into a tree, with comments allowed and
-// string validation off. On `syntax` the verbose error text of the parser is
-// written to `err` (cut to err_size - 1 bytes, always terminated); `err` is
-// cleared first in every case. On success `*out` owns the tree; release it
-// with tree_free. Nothing stays allocated after a failure.
-// `scratch` (optional, aligned for any object, alive until tree_free)
-// serves as the first arena block when the message's first block fits in
-// it, which spares small messages a heap block.
-[[nodiscard]] tree_status tree_parse(const char *json, size_t len, char *err, size_t err_size,
-                                     tree **out, void *scratch = nullptr,
-                                     size_t scratch_size = 0) noexcept;
+// string validation off. On `ok` `*out` owns the tree; on `syntax` it owns a
+// tree that holds only the parser's verbose error text (tree_error); either
+// way release it with tree_free. On `no_memory` nothing stays allocated and
+// `*out` is untouched.
+[[nodiscard]] tree_status tree_parse(const char *json, size_t len, tree **out) noexcept;
 const node *tree_root(const tree *t) noexcept;
+// The parser's error text after a syntax error, at most max_error_len
+// bytes; empty otherwise.
+std::string_view tree_error(const tree *t) noexcept;
 void tree_free(tree *t) noexcept;
-
-// `n` zero-filled bytes from the room left in the tree's arena, aligned for
-// any record and alive until tree_free; null when they do not fit. The
-// arena does not grow for them (that would be a heap request, and would
-// raise the call's peak heap): the block the tree leaves in the cache has
-// that much more room, for the next message of the same shape.
-void *tree_scratch(tree *t, size_t n) noexcept;
-
-// The tree of the message that the calling thread is reading into its
-// record, between the document's parse and its release (the frame sets it
-// around the message's parse operation): a large element block is filled
-// in its arena before it gets its heap block (helpers.cpp).
-struct fill_arena {
-    tree *t;
-    void *open; // the block being filled there, if any (one at a time)
-};
-void set_fill_arena(fill_arena *a) noexcept;
-fill_arena *current_fill_arena() noexcept;
 
 // The 64-bit integer value of a JSON number text: an optional '-', an optional
 // '+', then decimal digits; any other character or an overflow of the signed
@@ -391,9 +354,6 @@ inline void store_pointer(void *member, void *p) noexcept {
 // Allocates a zero-filled block of `count` records of `size` bytes. Null on
 // exhaustion, and also when the block size does not fit a 32-bit size.
 void *alloc_block(uint32_t count, uint32_t size) noexcept;
-// A heap block holding a copy of the `count` records of `size` bytes at
-// `src`; null as alloc_block.
-void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept;
 
 // Fills the record at `rec` from the object node `obj` (any node: a node that
 // is not an object gives every field its absent value). Nested arrays that
@@ -402,22 +362,61 @@ void *copy_block(const void *src, uint32_t count, uint32_t size) noexcept;
 // stays zero-filled. Stops at the first block that cannot be allocated.
 fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept;
 
-// Where the `count` element records of a block are filled, zero-filled:
-// for a large block, while no other is open, room in the tree's arena
-// (helpers.cpp says why), else the heap block itself. Null on exhaustion.
-// Every open_block is followed by a close_block, whatever the fill gave.
-void *open_block(uint32_t count, const record_desc &elem) noexcept;
-// Stores the block that the record keeps at `member` (the address of its
-// pointer member): the heap block itself, or a heap copy of the records
-// filled in the arena. Without memory for the copy, what the records own
-// is released, the member stays as it was and the result is no_memory.
-fill_status close_block(void *records, uint32_t count, const record_desc &elem,
-                        void *member) noexcept;
+// The `count` element records of one block, filled in order. A small block
+// is its own zero-filled heap block from the start. A block of
+// more than small_request bytes is filled in pieces below that size and
+// gets its heap block when it is closed, after the texts inside it
+// (helpers.cpp says why). A block that is not closed releases its records
+// and what they own.
+class element_block {
+  public:
+    element_block(uint32_t count, const record_desc &elem) noexcept;
+    element_block(const element_block &) = delete;
+    element_block &operator=(const element_block &) = delete;
+    ~element_block();
 
-// Fills the element records of an allocated block from the array node, in
-// order; `count` is the block's length.
-fill_status fill_elements(const node *arr, void *block, uint32_t count,
-                          const record_desc &elem) noexcept;
+    // Whether the block, or its first piece, could be allocated: a block
+    // that could not be opened reports its failure at once.
+    bool opened() const noexcept { return records_ != nullptr; }
+    // The next element record, zero-filled; null past the last one, or when
+    // no memory is left for its piece.
+    void *next() noexcept {
+        if (used_ < in_piece_) {
+            char *e = records_ + size_t{used_++} * elem_.size;
+            if (piece_)
+                std::memset(e, 0, elem_.size);
+            return e;
+        }
+        return next_piece();
+    }
+    // Stores the block that the record keeps at `member` (the address of its
+    // pointer member): the heap block itself, or a heap copy of the pieces,
+    // whose records not reached stay zero-filled. Without memory for it (or
+    // for the block itself), what the records own is released, the member
+    // stays as it was and the result is no_memory.
+    fill_status close(void *member) noexcept;
+
+    const record_desc &elem() const noexcept { return elem_; }
+
+  private:
+    struct piece;
+    bool add_piece() noexcept;
+    void *next_piece() noexcept;
+    void release_pieces(bool records) noexcept;
+
+    const record_desc &elem_;
+    uint32_t count_;
+    uint32_t handed_ = 0;   // records handed out before the current piece
+    uint32_t used_ = 0;     // records handed out of the current piece
+    uint32_t in_piece_ = 0; // records the current piece (or the block) holds
+    char *records_ = nullptr;
+    piece *piece_ = nullptr; // the current piece; null for a small block
+    piece *first_ = nullptr;
+};
+
+// Fills the records of the block from the elements of the array node, in
+// order.
+fill_status fill_elements(const node *arr, element_block &block) noexcept;
 
 // The record array (count, block member) of the array node `arr`. The count,
 // its length, is stored first. fill_block_at always allocates the block (a
@@ -474,24 +473,22 @@ inline void *block_at(const void *rec, uint32_t off) noexcept {
 // Dumps
 // ---------------------------------------------------------------------------
 
-// Collects a dump in memory and writes it to standard output with one call,
-// so that dumps of concurrent calls never interleave. When the buffer cannot
-// grow, what it holds is written and the rest goes out piece by piece, with
-// the stream locked until the dump ends: a dump never loses a line and is
-// still not interleaved.
+// Writes a dump or a report to a stream through a fixed buffer, holding the
+// stream's lock from the first byte to the last: each dump and each report
+// stays whole among every other stdio output of the process, and one that
+// fits the buffer is one write.
 class dump_writer {
   public:
-    explicit dump_writer(FILE *out) noexcept : out_(out) {}
+    explicit dump_writer(FILE *out) noexcept : out_(out) { flockfile(out_); }
     dump_writer(const dump_writer &) = delete;
     dump_writer &operator=(const dump_writer &) = delete;
     ~dump_writer() {
         flush();
-        if (locked_)
-            funlockfile(out_);
+        funlockfile(out_);
     }
 
     void put(std::string_view s) noexcept {
-        if (s.size() <= cap_ - len_)
+        if (s.size() <= sizeof buf_ - len_)
             len_ = static_cast<size_t>(copy_short(buf_ + len_, s.data(), s.size()) - buf_);
         else
             put_slow(s);
@@ -508,16 +505,25 @@ class dump_writer {
     void flush() noexcept;
 
   private:
-    bool reserve(size_t extra) noexcept;
+    // Room for `n` more bytes in the buffer, after a flush when needed;
+    // false when `n` exceeds the buffer.
+    bool room(size_t n) noexcept {
+        if (n <= sizeof buf_ - len_)
+            return true;
+        flush();
+        return n <= sizeof buf_;
+    }
     void put_slow(std::string_view s) noexcept;
     FILE *out_;
-    char *buf_ = local_;
     size_t len_ = 0;
-    size_t cap_ = sizeof local_;
-    bool direct_ = false;
-    bool locked_ = false; // the stream is locked for the unbuffered rest
-    char local_[2048];
+    char buf_[1024];
 };
+
+// A report line on standard output, written whole: "[func]" then `tail`
+// and a newline.
+void report(const char *func, std::string_view tail) noexcept;
+// "[func][line]" then `tail` and a newline.
+void report_at(const char *func, int line, std::string_view tail) noexcept;
 
 enum class line_kind : uint8_t {
     text,    // "label value" with a text (null prints as (null))
