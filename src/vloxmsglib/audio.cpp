@@ -679,15 +679,11 @@ int32_t parse_list(const char *func, const node *root, void *rec, const vlox::re
     return fill_list(func, root, rec, d, step);
 }
 
-// List release: what each element owns, then the header's texts and the
-// element block.
+// List release: the element block and what its elements own, as a payload's
+// block is released; then the header's texts (the header's release finds
+// the block gone).
 void free_list(void *rec, const vlox::record_desc &d, const header_ops &header) {
-    const vlox::field_desc &list = list_of(d);
-    if (auto *e = static_cast<char *>(vlox::block_at(rec, list.offset))) {
-        int32_t count = vlox::field_at<int32_t>(rec, list.count_off);
-        for (int32_t i = 0; i < count; i++, e += list.sub->size)
-            vlox::free_record(e, *list.sub);
-    }
+    vlox::free_array(rec, list_of(d));
     header.release(rec);
 }
 

@@ -9,7 +9,7 @@
 // around-POI search result has no number of the service's own: it is
 // registered as 4004, after the service's rows.
 #define ROW(type, parse, free, dump, payload, family)                                              \
-    { type, parse, free, dump, #payload, family, &payload##_desc }
+    { type, parse, free, dump, #payload, family, &payload##_desc, #parse }
 const vlox_callback callbacks[] = {
     ROW(6001, parse_weather_city, free_weather_city, dump_weather_city, weather_city, "vehicle"),
     ROW(6002, parse_weather_info, free_weather_info, dump_weather_info, weather_info, "vehicle"),
@@ -140,6 +140,16 @@ void report_parse_error(const char *func, std::string_view err) {
     w.put("\n");
 }
 
+// The report and result of a block that the message's parse could not
+// have: its family's, under the name of the row's parse operation.
+int32_t report_block_failure(const vlox_callback *row, int line) {
+    if (std::strcmp(row->family, "vehicle") == 0) {
+        vlox::report_at(row->parse_name, line, ", malloc failed");
+        return VLOX_ERR_NOMEM;
+    }
+    return vlox::report_error(row->parse_name, line);
+}
+
 } // namespace
 
 extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg,
@@ -171,6 +181,14 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
     m->msg_type = msg_type;
     const vlox_callback *row = find_row(msg_type);
     int32_t rc = row ? row->parse(vlox::tree_root(t), m) : VLOX_ERR_NO_TYPE;
+    // The record's large element blocks get their heap blocks now that all
+    // its texts are copied (helpers.cpp says why); one that cannot ends the
+    // parse as a block its parse could not allocate does. Before the tree
+    // goes: the blocks then lie beyond the tree's memory, which stays free
+    // for the next message rather than being merged into the top of the
+    // heap and handed back to the system.
+    if (rc == VLOX_OK && vlox::settle_blocks(m, *row->desc) != vlox::fill_status::ok)
+        rc = report_block_failure(row, __LINE__);
     // The record holds copies of everything it needs: the tree goes before
     // the dump, which keeps the peak heap of a call low.
     vlox::tree_free(t);

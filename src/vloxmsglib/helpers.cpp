@@ -207,41 +207,81 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
     return fill_status::ok;
 }
 
-namespace {
+// ---------------------------------------------------------------------------
+// Element blocks
+// ---------------------------------------------------------------------------
+//
+// Why blocks of more than small_request bytes are held in pieces while a
+// message is filled: at the start of a fill, malloc's fast lists hold the
+// texts the previous record freed, and a large request would merge them all
+// before the fill's own text copies could reuse them (small_request says
+// more). Every large block of the record is therefore asked for once the
+// whole record is filled (settle_blocks), after all its texts: a net cross
+// search of 50 took 11% fewer instructions, a 300-city portal list 11%, a
+// 200-city weather report (200 blocks of 24 periods inside its list) 9%.
+// Another C library loses one copy of each large block.
 
-void release(void *rec, const record_desc &d);
-
-// Whether a block of `count` records of `size` bytes is a large request
-// for malloc. At the start of a fill, malloc's fast lists hold the texts
-// the previous record freed; a large request would merge them all before
-// the fill's own text copies could reuse them (small_request says more). A
-// large block is therefore filled in pieces below that size and asked for
-// when it is closed, after the texts inside it (a net cross search of 50
-// took 11% fewer instructions, a 300-city portal list 11%). Another C
-// library loses one copy of the block.
-bool large(uint32_t count, uint32_t size) {
-    uint64_t bytes = uint64_t{count} * size;
-    return bytes > small_request && bytes <= static_cast<uint64_t>(INT32_MAX);
-}
-
-} // namespace
-
-// A piece of a large block: its header, then as many records as fit below
-// small_request bytes (one at least).
-struct element_block::piece {
-    piece *next;
-    uint32_t records;
+struct block_piece {
+    block_piece *next;
+    uint32_t records; // records in this piece
+    uint32_t total;   // the first piece: records of the whole block
 };
 
 namespace {
 
 constexpr size_t piece_header =
-    (sizeof(void *) + sizeof(uint32_t) + alignof(std::max_align_t) - 1) &
-    ~(alignof(std::max_align_t) - 1);
+    (sizeof(block_piece) + alignof(void *) - 1) & ~(alignof(void *) - 1);
 
-uint32_t records_per_piece(uint32_t size) {
-    size_t n = (small_request - piece_header) / size;
-    return n > 0 ? static_cast<uint32_t>(n) : 1;
+// Blocks of up to this size are what glibc's malloc keeps in its fast
+// lists when they are freed (128-byte chunks on 64-bit hosts, 64 on 32-bit
+// targets): it never merges them with the free memory around them.
+constexpr size_t fast_request = 15 * sizeof(void *);
+
+bool large(uint32_t count, uint32_t size) {
+    uint64_t bytes = uint64_t{count} * size;
+    return bytes > small_request && bytes <= static_cast<uint64_t>(INT32_MAX);
+}
+
+char *records_of(block_piece *p) {
+    return reinterpret_cast<char *>(p) + piece_header;
+}
+
+// The pieces that a member refers to, or null for a heap block (or none).
+block_piece *pieces_of(void *block) {
+    auto bits = reinterpret_cast<uintptr_t>(block);
+    return bits & 1 ? reinterpret_cast<block_piece *>(bits & ~uintptr_t{1}) : nullptr;
+}
+
+void *tagged(block_piece *first) {
+    return reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(first) | 1);
+}
+
+// A new piece for up to `n` records of `size` bytes, linked after `last`
+// (or first); null on exhaustion.
+block_piece *new_piece(block_piece *last, uint32_t n, uint32_t size) {
+    auto *p = static_cast<block_piece *>(std::malloc(piece_header + size_t{n} * size));
+    if (!p)
+        return nullptr;
+    p->next = nullptr;
+    p->records = 0;
+    p->total = 0;
+    if (last)
+        last->next = p;
+    return p;
+}
+
+void release(void *rec, const record_desc &d);
+
+// Releases the records of the pieces and the pieces.
+void release_pieces(block_piece *p, const record_desc &elem) {
+    while (p) {
+        block_piece *next = p->next;
+        char *e = records_of(p);
+        for (uint32_t i = 0; i < p->records; i++, e += elem.size)
+            release(e, elem);
+        std::free(p);
+        p = next;
+    }
 }
 
 } // namespace
@@ -258,8 +298,9 @@ element_block::element_block(uint32_t count, const record_desc &elem) noexcept
 
 // Unless the block was closed: what its records own is released with them.
 element_block::~element_block() {
-    if (piece_) {
-        release_pieces(true);
+    if (first_) {
+        piece_->records = used_;
+        release_pieces(first_, elem_);
     } else if (records_) {
         char *e = records_;
         for (uint32_t i = 0; i < used_; i++, e += elem_.size)
@@ -269,75 +310,229 @@ element_block::~element_block() {
 }
 
 bool element_block::add_piece() noexcept {
-    uint32_t left = count_ - handed_ - used_;
-    uint32_t n = records_per_piece(elem_.size);
-    auto *p =
-        static_cast<piece *>(std::malloc(piece_header + size_t{n < left ? n : left} * elem_.size));
+    uint32_t left = count_ - (first_ ? first_->total : 0);
+    size_t fit = (small_request - piece_header) / elem_.size;
+    uint32_t n = fit == 0 ? 1 : fit < left ? static_cast<uint32_t>(fit) : left;
+    block_piece *p = new_piece(piece_, n, elem_.size);
     if (!p)
         return false;
-    p->next = nullptr;
-    p->records = 0;
-    if (piece_) {
+    if (piece_)
         piece_->records = used_;
-        piece_->next = p;
-    } else {
+    else
         first_ = p;
-    }
-    handed_ += used_;
-    used_ = 0;
+    first_->total += n;
     piece_ = p;
-    records_ = reinterpret_cast<char *>(p) + piece_header;
-    in_piece_ = n < left ? n : left;
+    records_ = records_of(p);
+    in_piece_ = n;
+    used_ = 0;
     return true;
 }
 
 void *element_block::next_piece() noexcept {
-    if (!piece_ || handed_ + used_ == count_ || !add_piece())
+    if (!piece_ || first_->total == count_ || !add_piece())
         return nullptr;
     return next();
 }
 
-void element_block::release_pieces(bool records) noexcept {
-    piece_->records = used_;
-    for (piece *p = first_; p;) {
-        piece *next = p->next;
-        if (records) {
-            char *e = reinterpret_cast<char *>(p) + piece_header;
-            for (uint32_t i = 0; i < p->records; i++, e += elem_.size)
-                release(e, elem_);
-        }
-        std::free(p);
-        p = next;
+fill_status element_block::close(void *member) noexcept {
+    if (!records_)
+        return fill_status::no_memory;
+    if (first_) {
+        piece_->records = used_;
+        store_pointer(member, tagged(first_));
+    } else {
+        store_pointer(member, records_);
     }
     first_ = piece_ = nullptr;
     records_ = nullptr;
+    return fill_status::ok;
 }
 
-fill_status element_block::close(void *member) noexcept {
-    if (!piece_) {
-        if (!records_)
-            return fill_status::no_memory;
-        store_pointer(member, records_);
-        records_ = nullptr;
-        return fill_status::ok;
+namespace {
+
+fill_status settle(void *rec, const record_desc &d);
+
+// The records of a block (heap block or pieces) in turn; stops at the first
+// for which `f` gives false.
+template <class F>
+bool each_record(void *block, int32_t count, const record_desc &elem, F f) {
+    if (block_piece *p = pieces_of(block)) {
+        for (; p; p = p->next) {
+            char *e = records_of(p);
+            for (uint32_t i = 0; i < p->records; i++, e += elem.size) {
+                if (!f(e))
+                    return false;
+            }
+        }
+        return true;
     }
-    const size_t bytes = size_t{count_} * elem_.size;
-    auto *block = static_cast<char *>(std::malloc(bytes));
-    if (!block) {
-        release_pieces(true);
-        return fill_status::no_memory;
+    char *e = static_cast<char *>(block);
+    for (int32_t i = 0; i < count; i++, e += elem.size) {
+        if (!f(e))
+            return false;
     }
-    piece_->records = used_;
+    return true;
+}
+
+// The heap block of a block in pieces, its records copied in order and the
+// records not reached zero-filled; the pieces are freed. Null on exhaustion
+// (the pieces stay).
+void *join_pieces(block_piece *first, const record_desc &elem) {
+    const size_t bytes = size_t{first->total} * elem.size;
+    auto *block = static_cast<char *>(std::malloc(bytes > 0 ? bytes : 1));
+    if (!block)
+        return nullptr;
     char *to = block;
-    for (piece *p = first_; p; p = p->next) {
-        size_t n = size_t{p->records} * elem_.size;
-        std::memcpy(to, reinterpret_cast<char *>(p) + piece_header, n);
+    for (block_piece *p = first; p;) {
+        block_piece *next = p->next;
+        size_t n = size_t{p->records} * elem.size;
+        std::memcpy(to, records_of(p), n);
         to += n;
+        std::free(p);
+        p = next;
     }
     std::memset(to, 0, static_cast<size_t>(block + bytes - to));
-    release_pieces(false);
-    store_pointer(member, block);
+    return block;
+}
+
+fill_status settle(void *rec, const record_desc &d) {
+    if (!d.has_blocks)
+        return fill_status::ok;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        if (f.kind == field_kind::record) {
+            if (settle(static_cast<char *>(rec) + f.offset, *f.sub) != fill_status::ok)
+                return fill_status::no_memory;
+        } else if (f.kind == field_kind::array) {
+            void *member = static_cast<char *>(rec) + f.offset;
+            void *block = load_pointer(member);
+            if (!block)
+                continue;
+            // Innermost first: the records hold their own blocks' addresses.
+            if (f.sub->has_blocks &&
+                !each_record(block, field_at<int32_t>(rec, f.count_off), *f.sub,
+                             [&](void *e) { return settle(e, *f.sub) == fill_status::ok; }))
+                return fill_status::no_memory;
+            if (block_piece *p = pieces_of(block)) {
+                void *heap = join_pieces(p, *f.sub);
+                if (!heap)
+                    return fill_status::no_memory;
+                store_pointer(member, heap);
+            }
+        }
+    }
     return fill_status::ok;
+}
+
+// Takes every large heap block of the record back into pieces of fast-list
+// size, and frees it, before any text of the record is freed. The record's
+// large blocks were the last blocks its fill asked for, side by side, often
+// at the top of the heap: freed after their texts, they would be merged
+// with each other and the free memory around them, and a free that merges
+// to 64 KB or more makes glibc's malloc merge its fast lists, where those
+// texts now wait for the next call's text copies (a 300-city portal list
+// took 13% more instructions). Blocks freed in fast-list pieces are never
+// merged. Without memory for the copy a block stays as it is and goes
+// after its texts.
+void take_apart(void *rec, const record_desc &d) {
+    if (!d.has_blocks)
+        return;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        if (f.kind == field_kind::record) {
+            take_apart(static_cast<char *>(rec) + f.offset, *f.sub);
+            continue;
+        }
+        if (f.kind != field_kind::array)
+            continue;
+        void *member = static_cast<char *>(rec) + f.offset;
+        void *block = load_pointer(member);
+        const int32_t count = field_at<int32_t>(rec, f.count_off);
+        const size_t per_piece = (fast_request - piece_header) / f.sub->size;
+        if (block && !pieces_of(block) && count > 0 && per_piece > 0 &&
+            large(static_cast<uint32_t>(count), f.sub->size)) {
+            block_piece *first = nullptr, *last = nullptr;
+            const char *from = static_cast<const char *>(block);
+            for (uint32_t left = static_cast<uint32_t>(count); left > 0;) {
+                uint32_t n = left < per_piece ? left : static_cast<uint32_t>(per_piece);
+                block_piece *p = new_piece(last, n, f.sub->size);
+                if (!p)
+                    break;
+                std::memcpy(records_of(p), from, size_t{n} * f.sub->size);
+                p->records = n;
+                first = first ? first : p;
+                last = p;
+                from += size_t{n} * f.sub->size;
+                left -= n;
+            }
+            if (from == static_cast<const char *>(block) +
+                            size_t{static_cast<uint32_t>(count)} * f.sub->size) {
+                first->total = static_cast<uint32_t>(count);
+                vlox_free(block);
+                block = tagged(first);
+                store_pointer(member, block);
+            } else {
+                for (block_piece *p = first; p;) {
+                    block_piece *next = p->next;
+                    std::free(p);
+                    p = next;
+                }
+            }
+        }
+        if (block && f.sub->has_blocks)
+            each_record(block, count, *f.sub, [&](void *e) {
+                take_apart(e, *f.sub);
+                return true;
+            });
+    }
+}
+
+void release(void *rec, const record_desc &d) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        switch (f.kind) {
+        case field_kind::text:
+        case field_kind::number_text:
+        case field_kind::self_text:
+            vlox_free(field_at<char *>(rec, f.offset));
+            break;
+        case field_kind::integer:
+            break;
+        case field_kind::record:
+            release(static_cast<char *>(rec) + f.offset, *f.sub);
+            break;
+        case field_kind::array: {
+            void *block = block_at(rec, f.offset);
+            if (block_piece *p = pieces_of(block)) {
+                release_pieces(p, *f.sub);
+            } else if (block) {
+                each_record(block, field_at<int32_t>(rec, f.count_off), *f.sub, [&](void *e) {
+                    release(e, *f.sub);
+                    return true;
+                });
+                vlox_free(block);
+            }
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+fill_status settle_blocks(void *rec, const record_desc &d) noexcept {
+    return settle(rec, d);
+}
+
+void free_record(void *rec, const record_desc &d) noexcept {
+    take_apart(rec, d);
+    release(rec, d);
+}
+
+void free_array(void *rec, const field_desc &f) noexcept {
+    const record_desc one{0, &f, 1, 0, true};
+    free_record(rec, one);
+    store_pointer(static_cast<char *>(rec) + f.offset, nullptr);
 }
 
 fill_status fill_elements(const node *arr, element_block &block) noexcept {
@@ -368,44 +563,6 @@ fill_status fill_array_node_at(const node *arr, int32_t *count, void *block,
         return fill_status::ok;
     }
     return fill_block_at(arr, count, block, elem);
-}
-
-namespace {
-
-// Releases the elements of a block, then the block.
-void release_block(void *block, int32_t count, const record_desc &elem) {
-    char *e = static_cast<char *>(block);
-    for (int32_t j = 0; j < count; j++, e += elem.size)
-        release(e, elem);
-    vlox_free(block);
-}
-
-void release(void *rec, const record_desc &d) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &f = d.fields[i];
-        switch (f.kind) {
-        case field_kind::text:
-        case field_kind::number_text:
-        case field_kind::self_text:
-            vlox_free(field_at<char *>(rec, f.offset));
-            break;
-        case field_kind::integer:
-            break;
-        case field_kind::record:
-            release(static_cast<char *>(rec) + f.offset, *f.sub);
-            break;
-        case field_kind::array:
-            if (void *block = block_at(rec, f.offset))
-                release_block(block, field_at<int32_t>(rec, f.count_off), *f.sub);
-            break;
-        }
-    }
-}
-
-} // namespace
-
-void free_record(void *rec, const record_desc &d) noexcept {
-    release(rec, d);
 }
 
 } // namespace vlox

@@ -230,6 +230,7 @@ struct record_desc {
     const field_desc *fields;
     uint32_t n_fields;
     uint32_t n_keyed; // fields that the generic fill looks a key up for
+    bool has_blocks;  // the record owns element blocks (in its own or embedded fields)
 };
 
 // Description of the C record T, written once beside the family's code.
@@ -244,10 +245,22 @@ constexpr uint32_t keyed_fields(const field_desc (&f)[N]) {
     return n;
 }
 
+template <size_t N>
+constexpr bool owns_blocks(const field_desc (&f)[N]) {
+    for (const field_desc &x : f) {
+        if (x.kind == field_kind::array || (x.kind == field_kind::record && x.sub->has_blocks))
+            return true;
+    }
+    return false;
+}
+
 template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
+    // Element records are copied into blocks aligned for a pointer.
+    static_assert(alignof(T) <= alignof(void *),
+                  "a record needs no more than a pointer's alignment");
     return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N),
-                       keyed_fields(f)};
+                       keyed_fields(f), owns_blocks(f)};
 }
 
 // Never defined: a description builder calls it, in a constant expression,
@@ -362,12 +375,17 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept;
 // stays zero-filled. Stops at the first block that cannot be allocated.
 fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexcept;
 
+// A block of element records held in pieces, each below small_request
+// bytes, while its message is filled (helpers.cpp says why); its member
+// refers to it as the address of its first piece with the lowest bit set.
+struct block_piece;
+
 // The `count` element records of one block, filled in order. A small block
-// is its own zero-filled heap block from the start. A block of
-// more than small_request bytes is filled in pieces below that size and
-// gets its heap block when it is closed, after the texts inside it
-// (helpers.cpp says why). A block that is not closed releases its records
-// and what they own.
+// is its own zero-filled heap block from the start. A block of more than
+// small_request bytes is filled in pieces below that size and keeps them
+// when it is closed: settle_blocks gives it its heap block when the whole
+// message is filled, after every text of the record. A block that is not
+// closed releases its records and what they own.
 class element_block {
   public:
     element_block(uint32_t count, const record_desc &elem) noexcept;
@@ -389,30 +407,31 @@ class element_block {
         }
         return next_piece();
     }
-    // Stores the block that the record keeps at `member` (the address of its
-    // pointer member): the heap block itself, or a heap copy of the pieces,
-    // whose records not reached stay zero-filled. Without memory for it (or
-    // for the block itself), what the records own is released, the member
-    // stays as it was and the result is no_memory.
+    // Stores the block into the record's member at `member` (the address of
+    // its pointer member): the heap block, or the pieces, whose records not
+    // reached are zero-filled when the block is settled. no_memory when the
+    // block was not opened.
     fill_status close(void *member) noexcept;
-
     const record_desc &elem() const noexcept { return elem_; }
 
   private:
-    struct piece;
     bool add_piece() noexcept;
     void *next_piece() noexcept;
-    void release_pieces(bool records) noexcept;
 
     const record_desc &elem_;
     uint32_t count_;
-    uint32_t handed_ = 0;   // records handed out before the current piece
     uint32_t used_ = 0;     // records handed out of the current piece
     uint32_t in_piece_ = 0; // records the current piece (or the block) holds
     char *records_ = nullptr;
-    piece *piece_ = nullptr; // the current piece; null for a small block
-    piece *first_ = nullptr;
+    block_piece *piece_ = nullptr; // the current piece; null for a small block
+    block_piece *first_ = nullptr;
 };
+
+// Gives every block of the record that is still in pieces its heap block,
+// innermost first. Run once the message's parse has filled the record;
+// no_memory when a block cannot be had (the record is then released as it
+// stands: free_record takes blocks in pieces too).
+fill_status settle_blocks(void *rec, const record_desc &d) noexcept;
 
 // Fills the records of the block from the elements of the array node, in
 // order.
@@ -451,6 +470,9 @@ inline fill_status fill_array(const node *obj, std::string_view key, int32_t *co
 // Releases everything the record owns, innermost first; safe on a record
 // that a failed parse left half filled. Does not free `rec` itself.
 void free_record(void *rec, const record_desc &d) noexcept;
+// Releases the element block of the array field `f` of `rec` and what its
+// records own, as free_record does, and leaves the field's pointer null.
+void free_array(void *rec, const field_desc &f) noexcept;
 
 // Typed accessor for a text or integer field at a byte offset of a record.
 // The offsets come from offsetof, so the field is aligned for F; the cast
@@ -660,6 +682,7 @@ struct vlox_callback {
     const char *name;
     const char *family;
     const vlox::record_desc *desc;
+    const char *parse_name; // the parse operation's name, for its reports
 };
 
 extern const vlox_callback callbacks[];
