@@ -190,6 +190,16 @@ TEST(Tree, NumberValue) {
         {"+7", 7},
         {"-+7", -7},
         {"4294967297", 4294967297},
+        // Nine, ten, eighteen and nineteen digits: where the reading changes
+        // its method; a fraction in either part.
+        {"123456789", 123456789},
+        {"1234567890", 1234567890},
+        {"-987654321098765432", -987654321098765432},
+        {"999999999999999999", 999999999999999999},
+        {"1000000000000000000", 1000000000000000000},
+        {"123456789.5", INT64_MAX},
+        {"1.23456789", INT64_MAX},
+        {"-12345678901234567.5", INT64_MIN},
     };
     for (const auto &c : cases)
         EXPECT_EQ(vlox::number_value(c.text, strlen(c.text)), c.value) << c.text;

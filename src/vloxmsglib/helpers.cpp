@@ -316,6 +316,7 @@ bool element_block::add_piece() noexcept {
     block_piece *p = new_piece(piece_, n, elem_.size);
     if (!p)
         return false;
+    std::memset(records_of(p), 0, size_t{n} * elem_.size);
     if (piece_)
         piece_->records = used_;
     else
@@ -525,7 +526,9 @@ fill_status settle_blocks(void *rec, const record_desc &d) noexcept {
 }
 
 void free_record(void *rec, const record_desc &d) noexcept {
+#ifndef EXP_NOTAKE
     take_apart(rec, d);
+#endif
     release(rec, d);
 }
 

@@ -298,6 +298,28 @@ int64_t number_value(const char *s, size_t n) noexcept {
     if (i < n && s[i] == '+')
         i++;
     const int64_t saturated = negative ? INT64_MIN : INT64_MAX;
+    // Up to 18 digits cannot overflow: read as two runs of at most nine in
+    // 32-bit arithmetic, which 32-bit targets do without a 64-bit division
+    // per digit.
+    const size_t digits = n - i;
+    if (digits > 0 && digits <= 18) {
+        const size_t tail = digits < 9 ? digits : 9;
+        uint32_t head_value = 0, tail_value = 0;
+        for (const size_t head_end = n - tail; i < head_end; i++) {
+            unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+            if (d > 9)
+                return saturated;
+            head_value = head_value * 10 + d;
+        }
+        for (; i < n; i++) {
+            unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+            if (d > 9)
+                return saturated;
+            tail_value = tail_value * 10 + d;
+        }
+        const int64_t v = static_cast<int64_t>(uint64_t{head_value} * 1000000000u + tail_value);
+        return negative ? -v : v;
+    }
     int64_t v = 0;
     for (; i < n; i++) {
         unsigned d = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');

@@ -399,12 +399,8 @@ class element_block {
     // The next element record, zero-filled; null past the last one, or when
     // no memory is left for its piece.
     void *next() noexcept {
-        if (used_ < in_piece_) {
-            char *e = records_ + size_t{used_++} * elem_.size;
-            if (piece_)
-                std::memset(e, 0, elem_.size);
-            return e;
-        }
+        if (used_ < in_piece_)
+            return records_ + size_t{used_++} * elem_.size;
         return next_piece();
     }
     // Stores the block into the record's member at `member` (the address of
