@@ -216,10 +216,12 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
 // texts the previous record freed, and a large request would merge them all
 // before the fill's own text copies could reuse them (small_request says
 // more). Every large block of the record is therefore asked for once the
-// whole record is filled (settle_blocks), after all its texts: a net cross
-// search of 50 took 11% fewer instructions, a 300-city portal list 11%, a
-// 200-city weather report (200 blocks of 24 periods inside its list) 9%.
-// Another C library loses one copy of each large block.
+// whole record is filled (settle_blocks), after all its texts: asked for
+// as each block was closed, the first of the 200 blocks of 24 periods
+// inside a 200-city weather report merged the lists while nearly all the
+// report's texts were still to come, and the call took 5% more
+// instructions (x86-64). Another C library loses one copy of each large
+// block.
 
 struct block_piece {
     block_piece *next;
@@ -431,8 +433,9 @@ fill_status settle(void *rec, const record_desc &d) {
 // at the top of the heap: freed after their texts, they would be merged
 // with each other and the free memory around them, and a free that merges
 // to 64 KB or more makes glibc's malloc merge its fast lists, where those
-// texts now wait for the next call's text copies (a 300-city portal list
-// took 13% more instructions). Blocks freed in fast-list pieces are never
+// texts now wait for the next call's text copies (freed after their texts,
+// a 300-city portal list took 8% more instructions per call, a list of
+// 3,000 teams 7%; x86-64). Blocks freed in fast-list pieces are never
 // merged. Without memory for the copy a block stays as it is and goes
 // after its texts.
 void take_apart(void *rec, const record_desc &d) {
@@ -526,9 +529,7 @@ fill_status settle_blocks(void *rec, const record_desc &d) noexcept {
 }
 
 void free_record(void *rec, const record_desc &d) noexcept {
-#ifndef EXP_NOTAKE
     take_apart(rec, d);
-#endif
     release(rec, d);
 }
 
