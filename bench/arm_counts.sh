@@ -8,8 +8,10 @@
 # ARM_INSN_COUNT is a command that runs an armhf program and prints
 # "insns: N" (its instruction count) last on standard error; without it
 # only the heap is measured. Instructions per call are
-# (count of 1+K calls - count of 1 call) / K, K giving about 2 MB of text,
-# so start-up and loading cancel out. Peak heap: vloxmsg_heap_driver, the
+# (count of 1+K calls - count of 1 call) / K, K giving about 2 MB of text
+# and at least 4, so start-up and loading cancel out and a large message is
+# counted over several calls (the second call can still find the heap as
+# the first left it). Peak heap: vloxmsg_heap_driver, the
 # benchmark's counting allocator (glibc's armhf malloc underneath). BUILD_DIR
 # (default build-armhf-bench) is cross-built when its drivers are missing;
 # the corpus is the native build's (CORPUS, default build-bench/bench/corpus).
@@ -55,7 +57,7 @@ i=0
 for f in $files; do
     size=$(wc -c <"$f")
     k=$((2000000 / (size + 1)))
-    [ "$k" -lt 1 ] && k=1
+    [ "$k" -lt 4 ] && k=4
     [ "$k" -gt 2000 ] && k=2000
     for mode in vloxmsg yajl_floor yajl_tree; do
         for n in 1 $((k + 1)); do

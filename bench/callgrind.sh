@@ -7,7 +7,9 @@
 #
 # For each message and case the driver runs one warm-up call and then N
 # calls inside vlox_bench_run, which alone is counted
-# (--toggle-collect=vlox_bench_run); N gives about 2 MB of text per count.
+# (--toggle-collect=vlox_bench_run); N gives about 2 MB of text per count,
+# and is at least 4: the first calls after the warm-up can still find the
+# heap as the warm-up left it, so a large message is counted over several.
 # The table shows instructions per call, the ratios vloxmsg/yajl_floor and
 # vloxmsg/yajl_tree, and their medians, the worst vloxmsg/yajl_floor and
 # the messages under 100 B. JOBS (default 8) counts run at once. BUILD_DIR
@@ -49,7 +51,7 @@ fi
 calls_for() {
     size=$(wc -c <"$1")
     n=$((2000000 / (size + 1)))
-    [ "$n" -lt 1 ] && n=1
+    [ "$n" -lt 4 ] && n=4
     [ "$n" -gt 2000 ] && n=2000
     echo "$n"
 }
