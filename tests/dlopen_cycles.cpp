@@ -10,6 +10,7 @@
 //    calling every load: the process's heap after the last cycles is what
 //    it was after the tenth (nothing is left behind per cycle or thread).
 // Exit status 0 when both hold, 1 when one does not; a crash is a failure.
+// DLOPEN_CYCLES_ALL=1 in the environment prints the heap after every cycle.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>

@@ -16,17 +16,17 @@
 //
 // Each case must complete (a crash on the 16 KiB stack fails it) and use at
 // most the limit (default 8192 bytes) of the stack below the thread's
-// entry. The program prints the deepest case per buffering mode.
+// entry. The program prints the deepest case per buffering mode, and with
+// STACK_PROBE_ALL=1 in the environment every case's figure.
+#include "support.h"
 #include "vloxmsg.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -176,39 +176,14 @@ long measure(const probe_case &c, buffering b, std::string *why) {
     return used;
 }
 
-std::string read_all(const std::string &path) {
-    std::string text;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, got);
-        std::fclose(f);
-    }
-    return text;
-}
-
-void add_input(const std::string &path, std::vector<probe_case> *cases) {
-    std::string base = path.substr(path.find_last_of('/') + 1);
-    cases->push_back({base, read_all(path), std::atoi(base.c_str()), false, 0});
-}
-
+// The inputs of an argument: the .json files of a folder, or the file.
 void collect(const std::string &arg, std::vector<probe_case> *cases) {
-    DIR *d = opendir(arg.c_str());
-    if (!d) {
-        add_input(arg, cases);
-        return;
-    }
-    std::vector<std::string> names;
-    while (dirent *e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0)
-            names.push_back(arg + "/" + name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    for (const std::string &name : names)
-        add_input(name, cases);
+    std::vector<std::string> paths = vtest::list_files(arg, ".json");
+    if (paths.empty())
+        paths.push_back(arg);
+    for (const std::string &path : paths)
+        cases->push_back({path.substr(path.find_last_of('/') + 1), vtest::read_file(path),
+                          vtest::type_of_file(path), false, 0});
 }
 
 } // namespace
