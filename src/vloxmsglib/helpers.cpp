@@ -226,7 +226,7 @@ fill_status fill_record(const node *obj, void *rec, const record_desc &d) noexce
 struct block_piece {
     block_piece *next;
     uint32_t records; // records in this piece
-    uint32_t total;   // the first piece: records of the whole block
+    uint32_t count;   // the first piece: records of the whole block
 };
 
 namespace {
@@ -266,7 +266,7 @@ block_piece *new_piece(block_piece *last, uint32_t n, uint32_t size) {
         return nullptr;
     p->next = nullptr;
     p->records = 0;
-    p->total = 0;
+    p->count = 0;
     if (last)
         last->next = p;
     return p;
@@ -312,7 +312,7 @@ element_block::~element_block() {
 }
 
 bool element_block::add_piece() noexcept {
-    uint32_t left = count_ - (first_ ? first_->total : 0);
+    uint32_t left = count_ - allotted_;
     size_t fit = (small_request - piece_header) / elem_.size;
     uint32_t n = fit == 0 ? 1 : fit < left ? static_cast<uint32_t>(fit) : left;
     block_piece *p = new_piece(piece_, n, elem_.size);
@@ -323,7 +323,8 @@ bool element_block::add_piece() noexcept {
         piece_->records = used_;
     else
         first_ = p;
-    first_->total += n;
+    first_->count = count_;
+    allotted_ += n;
     piece_ = p;
     records_ = records_of(p);
     in_piece_ = n;
@@ -332,7 +333,7 @@ bool element_block::add_piece() noexcept {
 }
 
 void *element_block::next_piece() noexcept {
-    if (!piece_ || first_->total == count_ || !add_piece())
+    if (!piece_ || allotted_ == count_ || !add_piece())
         return nullptr;
     return next();
 }
@@ -378,10 +379,10 @@ bool each_record(void *block, int32_t count, const record_desc &elem, F f) {
 }
 
 // The heap block of a block in pieces, its records copied in order and the
-// records not reached zero-filled; the pieces are freed. Null on exhaustion
-// (the pieces stay).
+// records not reached (when its fill stopped early) zero-filled; the pieces
+// are freed. Null on exhaustion (the pieces stay).
 void *join_pieces(block_piece *first, const record_desc &elem) {
-    const size_t bytes = size_t{first->total} * elem.size;
+    const size_t bytes = size_t{first->count} * elem.size;
     auto *block = static_cast<char *>(std::malloc(bytes > 0 ? bytes : 1));
     if (!block)
         return nullptr;
@@ -471,7 +472,7 @@ void take_apart(void *rec, const record_desc &d) {
             }
             if (from == static_cast<const char *>(block) +
                             size_t{static_cast<uint32_t>(count)} * f.sub->size) {
-                first->total = static_cast<uint32_t>(count);
+                first->count = static_cast<uint32_t>(count);
                 vlox_free(block);
                 block = tagged(first);
                 store_pointer(member, block);

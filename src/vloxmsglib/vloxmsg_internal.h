@@ -416,6 +416,7 @@ class element_block {
 
     const record_desc &elem_;
     uint32_t count_;
+    uint32_t allotted_ = 0; // records the pieces so far hold
     uint32_t used_ = 0;     // records handed out of the current piece
     uint32_t in_piece_ = 0; // records the current piece (or the block) holds
     char *records_ = nullptr;
