@@ -173,7 +173,7 @@ tree *new_tree() {
     if (!b)
         return nullptr;
     b->prev = nullptr;
-    auto *t = reinterpret_cast<tree *>(reinterpret_cast<char *>(b) + block_header);
+    auto *t = static_cast<tree *>(static_cast<void *>(reinterpret_cast<char *>(b) + block_header));
     t->blocks = b;
     t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
     t->end = reinterpret_cast<char *>(b) + small_request;
