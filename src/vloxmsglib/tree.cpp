@@ -554,13 +554,12 @@ tree_status run_parser(builder *b, size_t head) {
     yajl_config(b->handle, yajl_allow_comments, 1);
     yajl_config(b->handle, yajl_dont_validate_strings, 1);
     const auto *text = reinterpret_cast<const unsigned char *>(b->json);
-    yajl_status st = yajl_parse(b->handle, text, head > 0 ? head : b->json_len);
+    const size_t first = head > 0 ? head : b->json_len;
+    yajl_status st = yajl_parse(b->handle, text, first);
     const bool root_closed = head > 0 && b->t->root && b->depth == 0;
     if (st == yajl_status_ok && !root_closed) {
-        if (head == 0)
-            head = b->json_len;
-        if (head < b->json_len)
-            st = yajl_parse(b->handle, text + head, b->json_len - head);
+        if (first < b->json_len)
+            st = yajl_parse(b->handle, text + first, b->json_len - first);
         if (st == yajl_status_ok)
             st = yajl_complete_parse(b->handle);
     }
