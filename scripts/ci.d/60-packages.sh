@@ -13,9 +13,10 @@
 #     must still run and apt-get check must pass.
 #  5. Builds tests/consumer against the installed files, natively and with
 #     the armhf cross compiler against /usr/lib/arm-linux-gnueabihf: with
-#     pkg-config, with find_package and statically linked (libvloxmsg.a and
-#     YAJL's libyajl_s.a); runs the native programs directly and the armhf
-#     ones under qemu-arm, found by the loader without LD_LIBRARY_PATH.
+#     pkg-config, with find_package and statically linked (libvloxmsg.a with
+#     YAJL's libyajl_s.a, and with YAJL's shared library); runs the native
+#     programs directly and the armhf ones under qemu-arm, the library found
+#     by the loader without LD_LIBRARY_PATH.
 #  6. Runs the installed tool (--version, --describe of every registered
 #     type, every sample) and the armhf tool from its package under qemu-arm.
 # The packages are purged again at the end.
@@ -216,6 +217,23 @@ for arch in "$NATIVE" armhf; do
         check_consumer "    consumer (static)" $run "$TMP/consumer-static-$arch"
     else
         problem "consumer (static) does not build:"
+        cat "$TMP/cc.log"
+    fi
+    # Static libvloxmsg.a with YAJL's shared library.
+    # shellcheck disable=SC2046 # the flags are words
+    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
+        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -lyajl -pthread \
+        -o "$TMP/consumer-static-yajl-$arch" 2>"$TMP/cc.log"; then
+        needed=$(readelf -d "$TMP/consumer-static-yajl-$arch" | grep -o 'Shared library: \[lib[a-z]*' |
+            sed 's/.*\[//' | sort | tr '\n' ' ')
+        case $needed in
+        *libvloxmsg*) problem "the consumer linked with libvloxmsg.a loads a shared libvloxmsg" ;;
+        *libyajl*) ;;
+        *) problem "the consumer linked with -lyajl does not load YAJL: $needed" ;;
+        esac
+        check_consumer "    consumer (static, shared YAJL)" $run "$TMP/consumer-static-yajl-$arch"
+    else
+        problem "consumer (static, shared YAJL) does not build:"
         cat "$TMP/cc.log"
     fi
 done
