@@ -42,11 +42,15 @@ if grep -q 'CMake Warning' "$TMP/configure.log"; then
     echo "the sysroot build's configure warns:"
     cat "$TMP/configure.log"
     fail=1
+else
+    echo "configure: no warning"
 fi
 tool=$STAGE/usr/bin/vloxmsg
 if readelf -d "$tool" | grep -E 'RUNPATH|RPATH'; then
     echo "the staged tool has a run path, although its library is in a directory the loader searches"
     fail=1
+else
+    echo "staged for /usr: the tool has no run path"
 fi
 [ -f "$STAGE/usr/lib/arm-linux-gnueabihf/libvloxmsg.so.1" ] || {
     echo "the staged library is not in /usr/lib/arm-linux-gnueabihf"
