@@ -52,10 +52,14 @@
  * fixes behaviour without changing the interface.
  * @{
  */
-#define VLOXMSG_VERSION_MAJOR 1 /**< Major version: the SONAME's number. */
-#define VLOXMSG_VERSION_MINOR 0 /**< Minor version: registered types, header additions. */
-#define VLOXMSG_VERSION_PATCH 0 /**< Patch version: corrections without an interface change. */
-#define VLOXMSG_VERSION "1.0.0" /**< The three numbers as text, "MAJOR.MINOR.PATCH". */
+/** Major version: the SONAME's number. */
+#define VLOXMSG_VERSION_MAJOR 1
+/** Minor version: registered message types, additions to this header. */
+#define VLOXMSG_VERSION_MINOR 0
+/** Patch version: corrections without an interface change. */
+#define VLOXMSG_VERSION_PATCH 0
+/** The three numbers as text, "MAJOR.MINOR.PATCH". */
+#define VLOXMSG_VERSION "1.0.0"
 /** @} */
 
 #ifdef __cplusplus
