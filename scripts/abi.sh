@@ -50,9 +50,11 @@ armhf_lib=$(library armhf "${ARMHF_BUILD_DIR:-}" build-armhf \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/arm-linux-gnueabihf.cmake")
 
 # Only the types of the public header (named by its absolute path, as the
-# debugging information has it), without the build's paths.
+# debugging information has it), without the build's paths and without
+# source locations, so that an edit of the header's comments leaves the
+# baselines as they are.
 ABIDW="abidw --header-file $PWD/src/vloxmsglib/vloxmsg.h --drop-private-types --no-corpus-path
-    --no-comp-dir-path --short-locs"
+    --no-comp-dir-path --no-show-locs"
 status=0
 for pair in "$NATIVE:$native_lib" "armhf:$armhf_lib"; do
     arch=${pair%%:*} lib=${pair#*:}
