@@ -54,7 +54,7 @@ armhf_lib=$(library armhf "${ARMHF_BUILD_DIR:-}" build-armhf \
 # source locations, so that an edit of the header's comments leaves the
 # baselines as they are.
 ABIDW="abidw --header-file $PWD/src/vloxmsglib/vloxmsg.h --drop-private-types --no-corpus-path
-    --no-comp-dir-path --no-show-locs"
+    --no-comp-dir-path --short-locs --no-show-locs"
 status=0
 for pair in "$NATIVE:$native_lib" "armhf:$armhf_lib"; do
     arch=${pair%%:*} lib=${pair#*:}
