@@ -1,20 +1,25 @@
 # The vloxmsg tool as a user runs it: options, type names, standard input,
-# the reasons of unreadable input, --describe of every registered type.
+# "--", the reasons of unreadable input and of failed writes, --describe of
+# every registered type.
 #   cmake -DTOOL=vloxmsg -DVERSION=1.0.0 -DEXAMPLES=examples [-DEMULATOR=a|b|c]
 #         -DSCRATCH=dir -P tool_cli.cmake
 # EMULATOR (its words separated by |) runs the tool of a cross build.
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 set(failures 0)
 
-# Runs the tool with ARGN; sets rc, out and err. INPUT=file feeds stdin.
+# Runs the tool with ARGN; sets rc, out and err. INPUT=file feeds stdin,
+# DIR=dir is the working directory.
 function(run)
-  cmake_parse_arguments(R "" "INPUT" "" ${ARGN})
+  cmake_parse_arguments(R "" "INPUT;DIR" "" ${ARGN})
   set(input "")
   if(R_INPUT)
     set(input INPUT_FILE ${R_INPUT})
   endif()
+  if(NOT R_DIR)
+    set(R_DIR ${SCRATCH})
+  endif()
   execute_process(COMMAND ${emulator} ${TOOL} ${R_UNPARSED_ARGUMENTS} ${input}
-                  RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE e)
+                  WORKING_DIRECTORY ${R_DIR} RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE e)
   set(rc "${r}" PARENT_SCOPE)
   set(out "${o}" PARENT_SCOPE)
   set(err "${e}" PARENT_SCOPE)
@@ -35,7 +40,7 @@ function(expect name want_rc regex_out regex_err)
 endfunction()
 
 run(--help)
-expect("--help" 0 "^usage: vloxmsg TYPE \\[FILE\\]\n" "^$")
+expect("--help" 0 "^usage: vloxmsg \\[--\\] TYPE \\[FILE\\]\n" "^$")
 run(--version)
 expect("--version" 0 "^vloxmsg ${VERSION}\n$" "^$")
 run(--no-such-option)
@@ -69,6 +74,46 @@ foreach(pair "xm_play_status;30" "team_list;8001" "baidu_play_freecnt;26" "t7q_w
   if(NOT rc STREQUAL rc_number OR NOT out STREQUAL out_number OR rc EQUAL 2)
     fail("vloxmsg ${name}: not the result of vloxmsg ${number} (exit status ${rc_number})")
   endif()
+endforeach()
+
+# "--" ends the options, before TYPE or before FILE: a file whose name
+# starts with '-' is read; an option after it is taken for a type.
+configure_file(${sample} ${SCRATCH}/-dash.json COPYONLY)
+foreach(form "--;6002;-dash.json" "6002;--;-dash.json" "--;weather_info;-;INPUT;${sample}"
+             "6002;--;INPUT;${sample}")
+  run(${form})
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL by_number)
+    fail("vloxmsg ${form}: not the output of vloxmsg 6002 FILE")
+  endif()
+endforeach()
+run(-- --help)
+expect("-- --help" 2 "^$" "unknown message type '--help'")
+run(6002 -- a.json b.json)
+expect("TYPE -- FILE FILE" 2 "^$" "^usage: ")
+
+# A failed write to standard output: "write error" with the reason and exit
+# status 2, for every command that writes there, the parse of a large
+# message (written past stdio's buffer) and of a small one, whether it
+# succeeds or fails.
+file(WRITE ${SCRATCH}/large.json "{\"sumnumber\":\"1\",\"result\":[{\"city_code\":\"")
+string(REPEAT "x" 20000 long_code)
+file(APPEND ${SCRATCH}/large.json "${long_code}\"}]}")
+foreach(cmd "6002;${sample}" "6002;${SCRATCH}/large.json" "6002;${SCRATCH}/empty_object.json"
+            "--list" "--describe;6002" "--help" "--version")
+  execute_process(COMMAND ${emulator} ${TOOL} ${cmd} OUTPUT_FILE /dev/full
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  set(out "")
+  expect("vloxmsg ${cmd} > /dev/full" 2 "^$" "^vloxmsg: write error: No space left on device\n$")
+endforeach()
+# A pipe whose reader has gone, with SIGPIPE ignored (so that the write
+# fails instead of ending the process): the reader exits at once, the tool
+# starts a second later.
+foreach(cmd "--list" "6002;${SCRATCH}/large.json")
+  execute_process(
+    COMMAND sh -c "trap '' PIPE; (sleep 1; \"$@\"; echo \"exit status $?\" >&2) | :" sh
+            ${emulator} ${TOOL} ${cmd}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  expect("vloxmsg ${cmd} | (closed)" 0 "^$" "^vloxmsg: write error: Broken pipe\nexit status 2\n$")
 endforeach()
 
 # Unreadable input: exit status 2 and the reason.

@@ -1,9 +1,10 @@
 // vloxmsg: parse one message with libvloxmsg and show the result.
 //
-//   vloxmsg TYPE [FILE]       TYPE is a message type number or the name of
+//   vloxmsg [--] TYPE [FILE]  TYPE is a message type number or the name of
 //                             its payload record (6002 or weather_info); the
 //                             message is read from FILE, or from standard
-//                             input without one or for "-".
+//                             input without one or for "-". "--" ends the
+//                             options (before TYPE or before FILE).
 //   vloxmsg --describe TYPE   the payload record of TYPE as the library
 //                             reads it.
 //   vloxmsg --list            every registered message type.
@@ -11,8 +12,9 @@
 //
 // The library prints the dump or its failure lines; the tool then prints
 // "result: N (meaning)". Exit status: 0 on success, 1 on a failure result
-// (or --describe of a type the library does not read), 2 on a usage error
-// or an unreadable input.
+// (or --describe of a type the library does not read), 2 on a usage error,
+// an unreadable input or a failed write to standard output ("vloxmsg: write
+// error: REASON" on standard error).
 //
 // Parses go through the library the tool is linked with (the shared
 // library, when it is built), so the tool runs exactly what an application
@@ -29,7 +31,7 @@
 namespace {
 
 const char usage_text[] =
-    "usage: vloxmsg TYPE [FILE]\n"
+    "usage: vloxmsg [--] TYPE [FILE]\n"
     "       vloxmsg --describe TYPE\n"
     "       vloxmsg --list\n"
     "       vloxmsg --help | --version\n"
@@ -37,7 +39,8 @@ const char usage_text[] =
     "Parses FILE (standard input without FILE or for \"-\") as a message of TYPE\n"
     "with libvloxmsg, which prints the record or the failure; then prints\n"
     "\"result: N (meaning)\". TYPE is a message type number (6002) or the name of\n"
-    "its record (weather_info).\n"
+    "its record (weather_info). \"--\" ends the options, so that TYPE or FILE may\n"
+    "start with '-'.\n"
     "\n"
     "  --describe TYPE  the JSON keys that fill the record of TYPE, in the order\n"
     "                   the library reads them, with their kinds and nesting;\n"
@@ -47,13 +50,32 @@ const char usage_text[] =
     "  --help           this text\n"
     "  --version        the version of vloxmsg\n"
     "\n"
-    "Exit status: 0 success, 1 failure result, 2 usage error or unreadable input.\n";
+    "Exit status: 0 success, 1 failure result, 2 usage error, unreadable input or\n"
+    "failed write to standard output.\n";
 
 int usage_error(const char *what, const char *arg) {
     if (what)
         std::fprintf(stderr, "vloxmsg: %s '%s'\n", what, arg);
-    std::fputs("usage: vloxmsg TYPE [FILE] | --describe TYPE | --list | --help | --version\n",
+    std::fputs("usage: vloxmsg [--] TYPE [FILE] | --describe TYPE | --list | --help | --version\n",
                stderr);
+    return 2;
+}
+
+// Ends a command that wrote to standard output: flushes it and turns a
+// failed write (a full disk, a pipe whose reader is gone while SIGPIPE is
+// ignored, a closed descriptor) into "vloxmsg: write error: REASON" and exit
+// status 2. The reason is errno as the failed write left it (each command
+// clears errno before its output): stdio writes a large block past its
+// buffer directly, so after such a failure the flush may have nothing left
+// to fail on.
+int finish(int status) {
+    int err = errno;
+    if (std::fflush(stdout) != 0)
+        err = errno;
+    else if (!std::ferror(stdout))
+        return status;
+    std::fprintf(stderr, "vloxmsg: write error: %s\n",
+                 err != 0 ? std::strerror(err) : "standard output failed");
     return 2;
 }
 
@@ -182,11 +204,12 @@ char *read_all(std::FILE *f) {
 }
 
 int list_types() {
+    errno = 0;
     for (int32_t i = 0; i < vlox_tool::row_cnt; i++) {
         const vlox_tool::row &r = vlox_tool::rows[i];
         std::printf("%d\t%s\t%s\n", r.type, r.name, r.family);
     }
-    return 0;
+    return finish(0);
 }
 
 int describe(const char *arg) {
@@ -200,8 +223,9 @@ int describe(const char *arg) {
                      name ? " (" : "", name ? name : "", name ? ")" : "");
         return 1;
     }
+    errno = 0;
     vlox_tool::describe_row(stdout, *r);
-    return 0;
+    return finish(0);
 }
 
 int parse(const char *type_arg, const char *path) {
@@ -232,11 +256,14 @@ int parse(const char *type_arg, const char *path) {
     }
 
     vlox_json_msg *msg = nullptr;
+    errno = 0;
     int32_t rc = vlox_parse_json_msg(text, &msg, type);
-    std::free(text);
     std::printf("result: %d (%s)\n", rc, vlox_result_text(rc));
+    int err = errno;
+    std::free(text);
     vlox_delete_json_msg(msg);
-    return rc == VLOX_OK ? 0 : 1;
+    errno = err;
+    return finish(rc == VLOX_OK ? 0 : 1);
 }
 
 // An argument that starts with '-' is an option, except "-" itself and a
@@ -246,23 +273,35 @@ bool is_option(const char *arg) {
     return arg[0] == '-' && arg[1] != '\0' && !parse_type(arg, &type);
 }
 
+bool is_end_of_options(const char *arg) {
+    return std::strcmp(arg, "--") == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2)
         return usage_error(nullptr, nullptr);
     const char *first = argv[1];
+    // vloxmsg -- TYPE [FILE]: no option follows.
+    if (is_end_of_options(first)) {
+        if (argc < 3 || argc > 4)
+            return usage_error(nullptr, nullptr);
+        return parse(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
     if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
         if (argc != 2)
             return usage_error(nullptr, nullptr);
+        errno = 0;
         std::fputs(usage_text, stdout);
-        return 0;
+        return finish(0);
     }
     if (std::strcmp(first, "--version") == 0) {
         if (argc != 2)
             return usage_error(nullptr, nullptr);
+        errno = 0;
         std::printf("vloxmsg %s\n", VLOXMSG_VERSION);
-        return 0;
+        return finish(0);
     }
     if (std::strcmp(first, "--list") == 0)
         return argc == 2 ? list_types() : usage_error(nullptr, nullptr);
@@ -270,6 +309,12 @@ int main(int argc, char **argv) {
         return argc == 3 ? describe(argv[2]) : usage_error(nullptr, nullptr);
     if (is_option(first))
         return usage_error("unknown option", first);
+    // vloxmsg TYPE -- [FILE]
+    if (argc >= 3 && is_end_of_options(argv[2])) {
+        if (argc > 4)
+            return usage_error(nullptr, nullptr);
+        return parse(first, argc == 4 ? argv[3] : nullptr);
+    }
     if (argc > 3 || (argc == 3 && is_option(argv[2])))
         return usage_error(nullptr, nullptr);
     return parse(first, argc == 3 ? argv[2] : nullptr);

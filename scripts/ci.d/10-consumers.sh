@@ -4,7 +4,9 @@
 # pkg-config and with CMake's find_package. Both must print the parsed
 # weather report (tests/consumer/expected.txt). Also checks that the
 # installed library exports exactly the two entry points, and that the
-# installed tool runs it.
+# installed tool runs it. Last, the example program of README.md
+# (examples/show_weather.c, which must hold the README's code as it
+# stands there) is built the same way and run on the sample weather report.
 #   CONSUMER_BUILD: build tree to install from (default: build-ci/ when it
 #   holds a configured build, else build-consumer/, configured here)
 set -eu
@@ -82,6 +84,40 @@ if [ "$(readlink -f "$loaded")" = "$(readlink -f "$LIB")" ] && [ "$last" = "resu
     echo "tool (installed): ok, runs $loaded"
 else
     echo "tool (installed): FAILED: loads '$loaded', printed '$last'"
+    fail=1
+fi
+
+# 4. The README's example: the code block of "Using the library" is in
+# examples/show_weather.c word for word, and the program builds against the
+# installed library and reads the sample weather report.
+awk '/^## Using the library/ { on = 1 } on && /^```c$/ { code = 1; next }
+    code && /^```$/ { exit } code { print }' README.md >"$TMP/readme.c"
+if [ ! -s "$TMP/readme.c" ]; then
+    echo "example: README.md has no C code block under \"Using the library\""
+    fail=1
+elif ! awk 'NR == FNR { want = want $0 "\n"; next } { have = have $0 "\n" }
+    END { exit index(have, want) ? 0 : 1 }' "$TMP/readme.c" examples/show_weather.c; then
+    echo "example: the README's code is not in examples/show_weather.c as it stands:"
+    cat "$TMP/readme.c"
+    fail=1
+fi
+# shellcheck disable=SC2086 # the flags are words
+if cc -std=c99 -Wall -Wextra -pedantic -Werror examples/show_weather.c $FLAGS \
+    -o "$TMP/show_weather" 2>"$TMP/example.log"; then
+    rc=0
+    LD_LIBRARY_PATH="$PREFIX/lib" "$TMP/show_weather" examples/6002_weather_info.json \
+        >"$TMP/example.out" 2>&1 || rc=$?
+    if [ $rc -eq 0 ] && [ "$(grep '^city ' "$TMP/example.out")" = "city 101010100: 2 weathers
+city 101280601: 1 weathers" ] && grep -q '^===== dump_weather_info =====$' "$TMP/example.out"; then
+        echo "example (examples/show_weather.c): ok"
+    else
+        echo "example: FAILED (exit status $rc); output was:"
+        cat "$TMP/example.out"
+        fail=1
+    fi
+else
+    echo "example: FAILED to build:"
+    cat "$TMP/example.log"
     fail=1
 fi
 
