@@ -4,6 +4,7 @@
 #ifndef VLOXMSG_INTERNAL_H
 #define VLOXMSG_INTERNAL_H
 
+#include "messages.h"
 #include "vloxmsg.h"
 
 #include <cstddef>
@@ -662,101 +663,24 @@ extern const int32_t callback_cnt;
 int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept;
 int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept;
 
-// Each message type: its parse, release and dump operations and the
-// description of its payload record, defined in the family's source file.
-#define VLOX_MESSAGE(parse, free, dump, payload)                                                   \
-    int32_t parse(const vlox::node *root, vlox_json_msg *msg);                                     \
-    void free(vlox_json_msg *msg);                                                                 \
-    void dump(vlox_json_msg *msg);                                                                 \
-    extern const vlox::record_desc payload##_desc
-
-// Vehicle service messages.
-VLOX_MESSAGE(parse_weather_city, free_weather_city, dump_weather_city, weather_city);
-VLOX_MESSAGE(parse_weather_info, free_weather_info, dump_weather_info, weather_info);
-VLOX_MESSAGE(parse_team_list, free_team_list, dump_team_list, team_list);
-VLOX_MESSAGE(parse_member_list, free_member_list, dump_member_list, member_list);
-VLOX_MESSAGE(parse_member_loc, free_member_loc, dump_member_loc, member_loc);
-VLOX_MESSAGE(parse_news_type, free_news_type, dump_news_type, news_type);
-VLOX_MESSAGE(parse_news, free_news, dump_news, news);
-VLOX_MESSAGE(parse_short_msg_type, free_short_msg_type, dump_short_msg_type, short_msg_type);
-VLOX_MESSAGE(parse_short_msg_list, free_short_msg_list, dump_short_msg_list, short_msg_list);
-VLOX_MESSAGE(parse_short_msg_detail, free_short_msg_detail, dump_short_msg_detail,
-             short_msg_detail);
-VLOX_MESSAGE(parse_msg_single_attach, free_msg_single_attach, dump_msg_single_attach,
-             msg_single_attach);
-VLOX_MESSAGE(parse_maintain_list, free_maintain_list, dump_maintain_list, maintain_list);
-VLOX_MESSAGE(parse_maintain_status, free_maintain_status, dump_maintain_status, maintain_status);
-VLOX_MESSAGE(parse_one_key_route, free_one_key_route, dump_one_key_route, one_key_route);
-VLOX_MESSAGE(parse_net_key_search_res, free_net_key_search_res, dump_net_key_search_res,
-             net_key_search_res);
-VLOX_MESSAGE(parse_net_poi_search_res, free_net_poi_search_res, dump_net_poi_search_res,
-             net_poi_search_res);
-VLOX_MESSAGE(parse_net_cross_search_res, free_net_cross_search_res, dump_net_cross_search_res,
-             net_cross_search_res);
-VLOX_MESSAGE(parse_send_to_car, free_send_to_car, dump_send_to_car, send_to_car);
-VLOX_MESSAGE(parse_net_around_poi_search_res, free_net_around_poi_search_res,
-             dump_net_around_poi_search_res, net_around_poi_search_res);
-
-// Portal content messages.
-VLOX_MESSAGE(t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel,
-             t7q_news_channel);
-VLOX_MESSAGE(t7q_parse_news, t7q_free_news, t7q_dump_news, t7q_news);
-VLOX_MESSAGE(t7q_parse_weather_city, t7q_free_weather_city, t7q_dump_weather_city,
-             t7q_weather_city);
-VLOX_MESSAGE(t7q_parse_weather, t7q_free_weather, t7q_dump_weather, t7q_weather);
-VLOX_MESSAGE(t7q_parse_search_weather_city, t7q_free_search_weather_city,
-             t7q_dump_search_weather_city, t7q_search_weather_city);
-VLOX_MESSAGE(t7q_parse_weather_current_city, t7q_free_weather_current_city,
-             t7q_dump_weather_current_city, t7q_weather_current_city);
-
-// Audio content messages: the result headers that the list messages start
+// The audio content messages' result headers, which the list messages start
 // with (not dispatch rows: they work on any list payload, whose first fields
 // are the header's, at the header's offsets; the header dumps write into
-// the message dump's writer), then the messages.
+// the message dump's writer).
 int32_t xm_parse_common_data(const vlox::node *root, void *rec);
 void xm_free_common_data(void *rec);
 void xm_dump_common_data(vlox::dump_writer &w, const void *rec);
 int32_t xm_parse_common_page_data(const vlox::node *root, void *rec);
 void xm_free_common_page_data(void *rec);
 void xm_dump_common_page_data(vlox::dump_writer &w, const void *rec);
-VLOX_MESSAGE(xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
-             xm_categories_list);
-VLOX_MESSAGE(xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, xm_tag_list);
-VLOX_MESSAGE(xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, xm_albums_list);
-VLOX_MESSAGE(xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse,
-             xm_albums_browse);
-VLOX_MESSAGE(xm_parse_live_province, xm_free_live_province, xm_dump_live_province,
-             xm_live_province);
-VLOX_MESSAGE(xm_parse_live_city, xm_free_live_city, xm_dump_live_city, xm_live_city);
-VLOX_MESSAGE(xm_parse_live_radio_of_city, xm_free_live_radio_of_city, xm_dump_live_radio_of_city,
-             xm_live_radio_of_city);
-VLOX_MESSAGE(xm_parse_rank_list, xm_free_rank_list, xm_dump_rank_list, xm_rank_list);
-VLOX_MESSAGE(xm_parse_rank_album, xm_free_rank_album, xm_dump_rank_album, xm_rank_album);
-VLOX_MESSAGE(xm_parse_search_albums, xm_free_search_albums, xm_dump_search_albums,
-             xm_search_albums);
-VLOX_MESSAGE(xm_parse_search_tracks, xm_free_search_tracks, xm_dump_search_tracks,
-             xm_search_tracks);
-VLOX_MESSAGE(xm_parse_current_radio_info, xm_free_current_radio_info, xm_dump_current_radio_info,
-             xm_current_radio_info);
-VLOX_MESSAGE(xm_parse_play_progress, xm_free_play_progress, xm_dump_play_progress,
-             xm_play_progress);
-VLOX_MESSAGE(xm_parse_track_play_started, xm_free_track_play_started, xm_dump_track_play_started,
-             xm_track_play_started);
-VLOX_MESSAGE(xm_parse_play_status, xm_free_play_status, xm_dump_play_status, xm_play_status);
 
-// Music player messages.
-VLOX_MESSAGE(baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list,
-             baidu_music_list);
-VLOX_MESSAGE(baidu_parse_play_cb, baidu_free_play_cb, baidu_dump_play_cb, baidu_play_cb);
-VLOX_MESSAGE(baidu_parse_player_status, baidu_free_player_status, baidu_dump_player_status,
-             baidu_player_status);
-VLOX_MESSAGE(baidu_parse_play_position, baidu_free_play_position, baidu_dump_play_position,
-             baidu_play_position);
-VLOX_MESSAGE(baidu_parse_play_progress, baidu_free_play_progress, baidu_dump_play_progress,
-             baidu_play_progress);
-VLOX_MESSAGE(baidu_parse_play_freecnt, baidu_free_play_freecnt, baidu_dump_play_freecnt,
-             baidu_play_freecnt);
-
-#undef VLOX_MESSAGE
+// Each registered message type's parse, release and dump operations,
+// defined in its family's source file (messages.h names them).
+#define VLOX_MESSAGE_OPS(type, family, prefix, name, what)                                         \
+    int32_t prefix##parse_##name(const vlox::node *root, vlox_json_msg *msg);                      \
+    void prefix##free_##name(vlox_json_msg *msg);                                                  \
+    void prefix##dump_##name(vlox_json_msg *msg);
+VLOX_MESSAGES(VLOX_MESSAGE_OPS)
+#undef VLOX_MESSAGE_OPS
 
 #endif
