@@ -348,6 +348,10 @@ void release(void *rec, const record_desc &d) {
             release(static_cast<char *>(rec) + f.offset, *f.sub);
             break;
         case field_kind::array:
+            // An entry of another key for the array before it holds nothing
+            // of its own.
+            if (f.sent == sent_as::other_key)
+                break;
             if (void *block = block_at(rec, f.offset))
                 release_block(block, field_at<int32_t>(rec, f.count_off), *f.sub);
             break;

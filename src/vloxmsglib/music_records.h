@@ -37,9 +37,18 @@ struct vlox::desc_of<baidu_music_item> {
 
 namespace vlox::music {
 
-inline constexpr vlox::field_desc baidu_music_list_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_music_list, header),
+// 21: after the header, "resContent": the announced count, kept as sent,
+// and the songs of "mItems", or of "newSongsList" when "mItems" is no array.
+inline constexpr vlox::field_desc music_list_content_fields[] = {
+    VLOX_INT_MANUAL(baidu_music_list, mCount),
     VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems),
+    VLOX_ARRAY_INSTEAD(baidu_music_list, mItems_count, mItems, "newSongsList"),
+};
+inline constexpr vlox::record_desc music_list_content =
+    vlox::make_record<baidu_music_list>(music_list_content_fields);
+inline constexpr vlox::field_desc baidu_music_list_fields[] = {
+    VLOX_RECORD_IN_PLACE(baidu_music_list, header),
+    VLOX_OBJECT_MANUAL(baidu_music_list, "resContent", music_list_content),
 };
 inline constexpr vlox::record_desc baidu_music_list_desc =
     vlox::make_record<baidu_music_list>(baidu_music_list_fields);
@@ -54,7 +63,7 @@ inline constexpr vlox::field_desc play_cb_values_fields[] = {
 inline constexpr vlox::record_desc play_cb_values =
     vlox::make_record<baidu_play_cb>(play_cb_values_fields);
 inline constexpr vlox::field_desc baidu_play_cb_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_play_cb, header),
+    VLOX_RECORD_IN_PLACE(baidu_play_cb, header),
     VLOX_OBJECT_MANUAL(baidu_play_cb, "resContent", play_cb_values),
 };
 
@@ -64,7 +73,7 @@ inline constexpr vlox::field_desc player_status_values_fields[] = {
 inline constexpr vlox::record_desc player_status_values =
     vlox::make_record<baidu_player_status>(player_status_values_fields);
 inline constexpr vlox::field_desc baidu_player_status_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_player_status, header),
+    VLOX_RECORD_IN_PLACE(baidu_player_status, header),
     VLOX_OBJECT_MANUAL(baidu_player_status, "resContent", player_status_values),
 };
 
@@ -74,7 +83,7 @@ inline constexpr vlox::field_desc play_position_values_fields[] = {
 inline constexpr vlox::record_desc play_position_values =
     vlox::make_record<baidu_play_position>(play_position_values_fields);
 inline constexpr vlox::field_desc baidu_play_position_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_play_position, header),
+    VLOX_RECORD_IN_PLACE(baidu_play_position, header),
     VLOX_OBJECT_MANUAL(baidu_play_position, "resContent", play_position_values),
 };
 
@@ -84,7 +93,7 @@ inline constexpr vlox::field_desc play_progress_values_fields[] = {
 inline constexpr vlox::record_desc play_progress_values =
     vlox::make_record<baidu_play_progress>(play_progress_values_fields);
 inline constexpr vlox::field_desc baidu_play_progress_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_play_progress, header),
+    VLOX_RECORD_IN_PLACE(baidu_play_progress, header),
     VLOX_OBJECT_MANUAL(baidu_play_progress, "resContent", play_progress_values),
 };
 
@@ -95,7 +104,7 @@ inline constexpr vlox::field_desc play_freecnt_values_fields[] = {
 inline constexpr vlox::record_desc play_freecnt_values =
     vlox::make_record<baidu_play_freecnt>(play_freecnt_values_fields);
 inline constexpr vlox::field_desc baidu_play_freecnt_fields[] = {
-    VLOX_RECORD_MANUAL(baidu_play_freecnt, header),
+    VLOX_RECORD_IN_PLACE(baidu_play_freecnt, header),
     VLOX_OBJECT_MANUAL(baidu_play_freecnt, "resContent", play_freecnt_values),
 };
 inline constexpr vlox::record_desc baidu_play_cb_desc =

@@ -35,9 +35,17 @@ struct vlox::desc_of<t7q_news_channel_item> {
 
 namespace vlox::portal {
 
-inline constexpr vlox::field_desc t7q_news_channel_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_news_channel, header),
+// 1: after the header, the announced count beside "resContent" (which the
+// list's length replaces), then the required list in it.
+inline constexpr vlox::field_desc news_channel_content_fields[] = {
     VLOX_ARRAY_MANUAL(t7q_news_channel, totalNum, channelList),
+};
+inline constexpr vlox::record_desc news_channel_content =
+    vlox::make_record<t7q_news_channel>(news_channel_content_fields);
+inline constexpr vlox::field_desc t7q_news_channel_fields[] = {
+    VLOX_RECORD_IN_PLACE(t7q_news_channel, header),
+    VLOX_INT_MANUAL(t7q_news_channel, totalNum),
+    VLOX_OBJECT_MANUAL(t7q_news_channel, "resContent", news_channel_content),
 };
 inline constexpr vlox::record_desc t7q_news_channel_desc =
     vlox::make_record<t7q_news_channel>(t7q_news_channel_fields);
@@ -96,9 +104,14 @@ struct vlox::desc_of<t7q_news_page> {
 
 namespace vlox::portal {
 
-inline constexpr vlox::field_desc t7q_news_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_news, header),
+// 2: the header, then the page of "resContent".
+inline constexpr vlox::field_desc news_content_fields[] = {
     VLOX_RECORD_MANUAL(t7q_news, page),
+};
+inline constexpr vlox::record_desc news_content = vlox::make_record<t7q_news>(news_content_fields);
+inline constexpr vlox::field_desc t7q_news_fields[] = {
+    VLOX_RECORD_IN_PLACE(t7q_news, header),
+    VLOX_OBJECT_MANUAL(t7q_news, "resContent", news_content),
 };
 inline constexpr vlox::record_desc t7q_news_desc = vlox::make_record<t7q_news>(t7q_news_fields);
 
@@ -127,17 +140,27 @@ inline constexpr vlox::field_desc current_city_fields[] = {
 inline constexpr vlox::record_desc current_city =
     vlox::make_record<t7q_weather_city_item>(current_city_fields);
 
-inline constexpr vlox::field_desc t7q_weather_city_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_weather_city, header),
+// After the header: the list's cities in the "cityList" array of
+// "resContent"; the search's, "resContent" itself, an array; the current
+// city, "resContent" itself, an object.
+inline constexpr vlox::field_desc weather_city_content_fields[] = {
     VLOX_ARRAY_MANUAL_OF(t7q_weather_city, cityList_count, cityList, listed_city),
 };
+inline constexpr vlox::record_desc weather_city_content =
+    vlox::make_record<t7q_weather_city>(weather_city_content_fields);
+inline constexpr vlox::field_desc t7q_weather_city_fields[] = {
+    VLOX_RECORD_IN_PLACE(t7q_weather_city, header),
+    VLOX_OBJECT_MANUAL(t7q_weather_city, "resContent", weather_city_content),
+};
 inline constexpr vlox::field_desc t7q_search_weather_city_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_search_weather_city, header),
-    VLOX_ARRAY_MANUAL_OF(t7q_search_weather_city, cityList_count, cityList, found_city),
+    VLOX_RECORD_IN_PLACE(t7q_search_weather_city, header),
+    VLOX_ARRAY_MANUAL_KEY_OF(t7q_search_weather_city, cityList_count, cityList, "resContent",
+                             found_city),
 };
 inline constexpr vlox::field_desc t7q_weather_current_city_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_weather_current_city, header),
-    VLOX_ARRAY_MANUAL_OF(t7q_weather_current_city, cityList_count, cityList, current_city),
+    VLOX_RECORD_IN_PLACE(t7q_weather_current_city, header),
+    VLOX_ARRAY_AS_OBJECT(t7q_weather_current_city, cityList_count, cityList, "resContent",
+                         current_city),
 };
 inline constexpr vlox::record_desc t7q_weather_city_desc =
     vlox::make_record<t7q_weather_city>(t7q_weather_city_fields);
@@ -195,7 +218,7 @@ inline constexpr vlox::record_desc weather_content =
     vlox::make_record<t7q_weather>(weather_content_fields);
 
 inline constexpr vlox::field_desc t7q_weather_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_weather, header),
+    VLOX_RECORD_IN_PLACE(t7q_weather, header),
     VLOX_OBJECT_MANUAL(t7q_weather, "resContent", weather_content),
 };
 inline constexpr vlox::record_desc t7q_weather_desc =

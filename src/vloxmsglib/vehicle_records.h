@@ -326,7 +326,7 @@ inline constexpr vlox::field_desc maintain_list_fields[] = {
 };
 // The status text is required; the parse reads it itself.
 inline constexpr vlox::field_desc maintain_status_fields[] = {
-    VLOX_TEXT(maintain_status, result),
+    VLOX_TEXT_MANUAL(maintain_status, result),
 };
 inline constexpr vlox::record_desc maintain_list_desc =
     vlox::make_record<maintain_list>(maintain_list_fields);

@@ -251,6 +251,15 @@ enum class field_kind : uint8_t {
 
 struct record_desc;
 
+// How a message sends a field that its own code reads in a shape of its own.
+enum class sent_as : uint8_t {
+    kind,       // as its kind says
+    one_object, // arrays: a block of one element, sent as that element's object
+    other_key,  // arrays: the field of the entry before, sent under this key
+                // instead when the message lacks that one; the entry before
+                // releases the field, the walkers pass over this one
+};
+
 // One field of a record: how it is read and released.
 struct field_desc {
     std::string_view key; // JSON key
@@ -260,6 +269,7 @@ struct field_desc {
                             // fields, for a record)
     uint32_t count_off;     // arrays: the count field
     const record_desc *sub; // arrays: the element record; record: its fields
+    sent_as sent = sent_as::kind;
 };
 
 // A record: its size and its fields, in the order in which they are read.
@@ -294,16 +304,17 @@ constexpr record_desc make_record(const field_desc (&f)[N]) {
 field_desc description_of_another_record();
 
 template <class T>
-constexpr field_desc text_field(std::string_view key, size_t off, char *T::*) {
-    return field_desc{key, field_kind::text, false, static_cast<uint32_t>(off), 0, nullptr};
+constexpr field_desc text_field(std::string_view key, size_t off, char *T::*, bool manual = false) {
+    return field_desc{key, field_kind::text, manual, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
 constexpr field_desc number_text_field(std::string_view key, size_t off, char *T::*) {
     return field_desc{key, field_kind::number_text, false, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
-constexpr field_desc integer_field(std::string_view key, size_t off, int32_t T::*) {
-    return field_desc{key, field_kind::integer, false, static_cast<uint32_t>(off), 0, nullptr};
+constexpr field_desc integer_field(std::string_view key, size_t off, int32_t T::*,
+                                   bool manual = false) {
+    return field_desc{key, field_kind::integer, manual, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
 constexpr field_desc self_text_field(size_t off, char *T::*) {
@@ -348,6 +359,12 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
                                   : description_of_another_record();
 }
 
+// The array entry `f`, sent as `how` says.
+constexpr field_desc sent_field(field_desc f, sent_as how) {
+    f.sent = how;
+    return f;
+}
+
 // Entry builders: the member is named once, its key defaults to its name.
 #define VLOX_TEXT(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_TEXT_KEY(T, m, key) ::vlox::text_field<T>(key, offsetof(T, m), &T::m)
@@ -355,9 +372,16 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
 #define VLOX_INT(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_SELF_TEXT(T, m) ::vlox::self_text_field<T>(offsetof(T, m), &T::m)
 #define VLOX_RECORD(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m)
-// An embedded record that the message's own code fills (for example a header
-// read from the top level rather than from a member object).
+// Fields that the message's own code reads (a required member, say).
+#define VLOX_TEXT_MANUAL(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m, true)
+#define VLOX_INT_MANUAL(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m, true)
+// An embedded record that the message's own code fills from its member
+// object `m`.
 #define VLOX_RECORD_MANUAL(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m, true)
+// An embedded record whose fields the message sends in the object that
+// holds the record, not in a member object of its own (a header at the top
+// level), read by the message's own code.
+#define VLOX_RECORD_IN_PLACE(T, m) ::vlox::record_field<T>({}, offsetof(T, m), &T::m, true)
 // Fields of T read from the member object `key`, as the description `part`
 // (of T) lists them; the _MANUAL form when the message's own code looks the
 // object up (because it is required, say) and fills them.
@@ -370,8 +394,21 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
     ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true)
 // The same, with the elements in the shape `elem` (a description of the
 // element record) rather than the element record's own description.
-#define VLOX_ARRAY_MANUAL_OF(T, count, m, elem)                                                    \
-    ::vlox::array_field_of<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, elem, true)
+#define VLOX_ARRAY_MANUAL_OF(T, count, m, elem) VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, #m, elem)
+// The same, sent under a key of its own.
+#define VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, key, elem)                                           \
+    ::vlox::array_field_of<T>(key, offsetof(T, count), offsetof(T, m), &T::count, &T::m, elem, true)
+// An array of one element, which the message sends as that element's object
+// under `key`; its elements in the shape `elem`.
+#define VLOX_ARRAY_AS_OBJECT(T, count, m, key, elem)                                               \
+    ::vlox::sent_field(VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, key, elem),                           \
+                       ::vlox::sent_as::one_object)
+// The array of the entry before, sent under `key` instead when the message
+// lacks that one's key (the message's own code tries both).
+#define VLOX_ARRAY_INSTEAD(T, count, m, key)                                                       \
+    ::vlox::sent_field(                                                                            \
+        ::vlox::array_field<T>(key, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true),   \
+        ::vlox::sent_as::other_key)
 
 // Result of the generic walkers; the message entry points turn it into their
 // own printed report and result code.
