@@ -1,9 +1,10 @@
-// Record descriptions and dump lines of the audio content service messages: constant
-// data only, in namespace vlox::audio (the desc_of<T> specializations in
-// vlox). audio.cpp reads, releases and dumps its records by them; the dispatch
-// table (frame.cpp) and the command-line tool (tools/rows.cpp) include them
-// for the payload descriptions. Every object here is an inline variable, so
-// a program holds one copy of each, whichever files include this header.
+// The record descriptions and dump lines of the audio content service
+// messages: constant data only, in namespace vlox::audio (the desc_of<T>
+// specializations in vlox). audio.cpp reads, releases and dumps its records
+// by them; the dispatch table (frame.cpp) and the command-line tool
+// (tools/rows.cpp) include them for the payload descriptions. Every object
+// here is an inline variable: a program holds one copy of each, whichever
+// files include this header.
 #ifndef VLOXMSG_AUDIO_RECORDS_H
 #define VLOXMSG_AUDIO_RECORDS_H
 

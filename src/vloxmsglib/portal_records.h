@@ -1,9 +1,10 @@
-// Record descriptions and dump lines of the portal content service messages: constant
-// data only, in namespace vlox::portal (the desc_of<T> specializations in
-// vlox). portal.cpp reads, releases and dumps its records by them; the dispatch
-// table (frame.cpp) and the command-line tool (tools/rows.cpp) include them
-// for the payload descriptions. Every object here is an inline variable, so
-// a program holds one copy of each, whichever files include this header.
+// The record descriptions and dump lines of the portal content service
+// messages: constant data only, in namespace vlox::portal (the desc_of<T>
+// specializations in vlox). portal.cpp reads, releases and dumps its records
+// by them; the dispatch table (frame.cpp) and the command-line tool
+// (tools/rows.cpp) include them for the payload descriptions. Every object
+// here is an inline variable: a program holds one copy of each, whichever
+// files include this header.
 #ifndef VLOXMSG_PORTAL_RECORDS_H
 #define VLOXMSG_PORTAL_RECORDS_H
 
