@@ -32,6 +32,25 @@ if(VLOXMSG_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "VLOXMSG_FUZZ needs clang (configure with CC=clang CXX=clang++)")
 endif()
 
+# A sanitizer can also come in through the build's own flags, the way a
+# distribution, a Yocto recipe or an application team turns it on:
+# CMAKE_<LANG>_FLAGS, CMAKE_EXE_LINKER_FLAGS and CMAKE_SHARED_LINKER_FLAGS
+# (and their _<CONFIG> forms), which CFLAGS, CXXFLAGS and LDFLAGS set at the
+# first configure. VLOXMSG_FLAGS_SANITIZE says whether they do: the library
+# then links without --no-undefined (src/vloxmsglib/CMakeLists.txt), and
+# with clang the programs linked as C link as C++ (below).
+set(VLOXMSG_FLAGS_SANITIZE OFF)
+foreach(_config "" ${CMAKE_BUILD_TYPE} ${CMAKE_CONFIGURATION_TYPES})
+  if(_config)
+    string(TOUPPER "_${_config}" _config)
+  endif()
+  foreach(_var CMAKE_C_FLAGS CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS)
+    if(" ${${_var}${_config}}" MATCHES " -fsanitize=")
+      set(VLOXMSG_FLAGS_SANITIZE ON)
+    endif()
+  endforeach()
+endforeach()
+
 set(_vloxmsg_san "")
 if(VLOXMSG_SANITIZE)
   set(_vloxmsg_san "address,undefined")
@@ -45,11 +64,6 @@ if(_vloxmsg_san)
   add_compile_options(-fsanitize=${_vloxmsg_san} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${_vloxmsg_san})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC's flow analysis sees through the sanitizers' checks badly and warns
-    # of uninitialized reads inside libstdc++ (std::function in <regex>).
-    add_compile_options(-Wno-maybe-uninitialized)
-  endif()
   if(VLOXMSG_FUZZ)
     # Coverage instrumentation for libFuzzer in every object; the fuzzer
     # target itself links the libFuzzer runtime (fuzz/CMakeLists.txt).
@@ -72,6 +86,23 @@ if(_vloxmsg_san)
     endif()
     list(APPEND CMAKE_BUILD_RPATH ${_vloxmsg_rt_dir})
   endif()
+endif()
+
+if((_vloxmsg_san OR VLOXMSG_FLAGS_SANITIZE) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC's flow analysis sees through the sanitizers' checks badly and warns
+  # of uninitialized reads inside libstdc++ (std::function in <regex>).
+  add_compile_options(-Wno-maybe-uninitialized)
+endif()
+
+# The programs that use the library without the C++ runtime (the tool, the
+# C header test) are linked as C. clang leaves the C++ part of its sanitizer
+# runtimes out of a program linked as C, and the library's instrumented C++
+# code calls into that part (UBSan's function type check), which in turn
+# needs the C++ runtime: with a sanitizer in the flags, clang links them as
+# C++ (GCC's runtimes are shared libraries that hold all of it).
+set(VLOXMSG_PROGRAM_LINKER_LANGUAGE C)
+if(VLOXMSG_FLAGS_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VLOXMSG_PROGRAM_LINKER_LANGUAGE CXX)
 endif()
 
 if(VLOXMSG_VALGRIND)

@@ -18,10 +18,7 @@ foreach(dir LIBDIR INCLUDEDIR)
   endif()
 endforeach()
 if(VLOXMSG_PC_REQUIRES_PRIVATE)
-  # The static library also needs the threads library (for the per-thread
-  # block cache: part of the C library itself since glibc 2.34).
-  set(VLOXMSG_PC_REQUIRES_LINE
-      "Requires.private: ${VLOXMSG_PC_REQUIRES_PRIVATE}\nLibs.private: -pthread\n")
+  set(VLOXMSG_PC_REQUIRES_LINE "Requires.private: ${VLOXMSG_PC_REQUIRES_PRIVATE}\n")
 else()
   set(VLOXMSG_PC_REQUIRES_LINE "")
 endif()

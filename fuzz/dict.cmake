@@ -1,13 +1,14 @@
 # Writes the fuzzer dictionary OUT: the entries of BASE, then every key that
-# the library's sources under SRC_DIR read and BASE does not hold yet. Keys
-# are taken from the record description entries (the member named last in
-# VLOX_TEXT(T, m), VLOX_ARRAY(T, count, m), ...; the member before the
-# element description in VLOX_ARRAY_MANUAL_OF(T, count, m, elem)) and from
-# every string literal of the sources that looks like a key.
+# the library's sources under SRC_DIR (its source files and the families'
+# record headers) read and BASE does not hold yet. Keys are taken from the
+# record description entries (the member named last in VLOX_TEXT(T, m),
+# VLOX_ARRAY(T, count, m), ...; the member before the element description in
+# VLOX_ARRAY_MANUAL_OF(T, count, m, elem)) and from every string literal of
+# the sources that looks like a key.
 #
 #   cmake -DBASE=vloxmsg.dict -DSRC_DIR=src/vloxmsglib -DOUT=out.dict -P dict.cmake
 file(READ ${BASE} dict)
-file(GLOB sources ${SRC_DIR}/*.cpp)
+file(GLOB sources ${SRC_DIR}/*.cpp ${SRC_DIR}/*_records.h)
 set(keys "")
 foreach(src IN LISTS sources)
   file(READ ${src} text)

@@ -69,14 +69,24 @@
 
 #ifdef VLOXMSG_NEXT_ALLOCATOR
 // Under a sanitizer the sanitizer's allocator must see every block, so the
-// functions below forward to the next definition after this program's (the
-// sanitizer runtime's), looked up on first use. dlsym may allocate while it
-// looks them up: those few blocks come from a static buffer and are never
-// freed.
+// functions below forward to the sanitizer runtime's. A runtime linked into
+// the program itself (clang's static ones) is no next definition after this
+// program's: its functions are reached under the names of the runtime's own
+// (GCC's shared runtimes have them too). Without those names, the next
+// definitions are looked up on first use; dlsym may allocate while it looks
+// them up: those few blocks come from a static buffer and are never freed.
 #include <dlfcn.h>
 
+extern "C" {
 // The sanitizer runtimes' (GCC's and clang's) answer to "is this block mine".
-extern "C" int __sanitizer_get_ownership(const volatile void *p);
+int __sanitizer_get_ownership(const volatile void *p);
+// Their malloc family, under its own names.
+__attribute__((weak)) void *__interceptor_malloc(size_t);
+__attribute__((weak)) void *__interceptor_calloc(size_t, size_t);
+__attribute__((weak)) void *__interceptor_realloc(void *, size_t);
+__attribute__((weak)) void *__interceptor_memalign(size_t, size_t);
+__attribute__((weak)) void __interceptor_free(void *);
+}
 
 namespace {
 
@@ -121,6 +131,12 @@ VLOXMSG_ALLOC_HOOK void resolve_one(F *fn, const char *name) {
 VLOXMSG_ALLOC_HOOK bool resolve() {
     if (next.free)
         return true;
+    if (__interceptor_malloc && __interceptor_calloc && __interceptor_realloc &&
+        __interceptor_memalign && __interceptor_free) {
+        next = {__interceptor_malloc, __interceptor_calloc, __interceptor_realloc,
+                __interceptor_memalign, __interceptor_free};
+        return true;
+    }
     if (resolving)
         return false;
     resolving = true;

@@ -1,9 +1,11 @@
 # The tool of a shared build runs the shared library and carries none of its
 # code: it needs libvloxmsg.so.1 and neither libstdc++ nor YAJL, and no
 # function of the library (a C++ name, or an entry point) is defined in it.
-# Its descriptions are data.
+# Its descriptions are data. A tool linked as C++ (LINKER_LANGUAGE=CXX: clang
+# with a sanitizer in the flags, whose runtime needs the C++ runtime) may
+# load libstdc++.
 #   cmake -DTOOL=vloxmsg -DLIB=libvloxmsg.so.1.0.0 [-DNM=nm] [-DREADELF=readelf]
-#         -P check_tool.cmake
+#         [-DLINKER_LANGUAGE=C|CXX] -P check_tool.cmake
 if(NOT NM)
   set(NM nm)
 endif()
@@ -18,8 +20,11 @@ string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 if(NOT needed MATCHES "\\[libvloxmsg\\.so\\.[0-9]+\\]")
   message(FATAL_ERROR "the tool does not load libvloxmsg: ${needed}")
 endif()
-if(needed MATCHES "libstdc\\+\\+|libyajl")
-  message(FATAL_ERROR "the tool loads the C++ runtime or YAJL itself: ${needed}")
+if(needed MATCHES "libyajl")
+  message(FATAL_ERROR "the tool loads YAJL itself: ${needed}")
+endif()
+if(needed MATCHES "libstdc\\+\\+" AND NOT LINKER_LANGUAGE STREQUAL "CXX")
+  message(FATAL_ERROR "the tool loads the C++ runtime: ${needed}")
 endif()
 
 # Function names (text symbols), C++-mangled ones outside namespace std and

@@ -14,8 +14,19 @@
 // program's own. The dynamic loader calls malloc while a sanitizer runtime
 // is still initialising, before its shadow memory exists: an instrumented
 // read of the hook's state (every read, in an unoptimised build) would
-// fault there.
-#define VLOXMSG_ALLOC_HOOK __attribute__((no_sanitize("address", "thread", "undefined")))
+// fault there, and so would ThreadSanitizer's record of a function's entry,
+// which clang leaves out only for functions that it marks as having no
+// instrumentation at all.
+#if defined(__clang__) && defined(__has_attribute)
+#if __has_attribute(disable_sanitizer_instrumentation)
+#define VLOXMSG_NO_INSTRUMENTATION disable_sanitizer_instrumentation,
+#endif
+#endif
+#ifndef VLOXMSG_NO_INSTRUMENTATION
+#define VLOXMSG_NO_INSTRUMENTATION
+#endif
+#define VLOXMSG_ALLOC_HOOK                                                                         \
+    __attribute__((VLOXMSG_NO_INSTRUMENTATION no_sanitize("address", "thread", "undefined")))
 
 extern "C" {
 

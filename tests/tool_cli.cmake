@@ -125,7 +125,7 @@ expect("directory" 2 "^$" "cannot read '.*': Is a directory")
 # --describe: every registered type by number, the first also by name; an
 # unknown one.
 run(--list)
-expect("--list" 0 "^[-0-9]+\t[a-z0-9_]+\t[a-z]+\n" "^$")
+expect("--list" 0 "^[-0-9]+\t[a-z0-9_]+\t[a-z]+\t[^\t\n]+\n" "^$")
 string(REGEX MATCHALL "[^\n]+" rows "${out}")
 list(LENGTH rows n_rows)
 foreach(row IN LISTS rows)

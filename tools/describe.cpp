@@ -5,9 +5,12 @@ namespace vlox_tool {
 
 namespace {
 
-// What a field reads, in the words of the value kinds.
-const char *kind_name(vlox::field_kind k) noexcept {
-    switch (k) {
+// What a field reads, in the words of the value kinds: an array of one
+// element that the message sends as the element's object reads an object.
+const char *kind_name(const vlox::field_desc &f) noexcept {
+    if (f.sent == vlox::sent_as::one_object)
+        return "object";
+    switch (f.kind) {
     case vlox::field_kind::text:
     case vlox::field_kind::self_text:
         return "text";
@@ -72,8 +75,12 @@ void print_fields(std::FILE *out, const vlox::record_desc &d, unsigned depth, in
         int len;
         key_text(f, &s, &len);
         int indent = static_cast<int>(2 * depth);
-        std::fprintf(out, "%*s%.*s%*s  %s%s\n", indent, "", len, s, width - indent - len, "",
-                     kind_name(f.kind), f.manual ? ", own rule" : "");
+        std::fprintf(out, "%*s%.*s%*s  %s%s", indent, "", len, s, width - indent - len, "",
+                     kind_name(f), f.manual ? ", own rule" : "");
+        if (f.sent == vlox::sent_as::other_key && i > 0)
+            std::fprintf(out, ", in place of %.*s", static_cast<int>(d.fields[i - 1].key.size()),
+                         d.fields[i - 1].key.data());
+        std::fputc('\n', out);
         if (has_sub(f)) {
             if (depth < max_depth)
                 print_fields(out, *f.sub, depth + 1, width);

@@ -3,10 +3,10 @@
 // library reads and releases the record by, and the printer of such a
 // description (vloxmsg --describe).
 //
-// The rows are generated at build time from the rows of the dispatch table
-// in src/vloxmsglib/frame.cpp (gen_rows.cmake), without their parse,
+// The rows (rows.cpp) come from the list of messages that the dispatch
+// table is built from (src/vloxmsglib/messages.h), without the parse,
 // release and dump operations; the descriptions they point to are the
-// library's own, compiled from the family source files (tools/CMakeLists.txt).
+// library's own data, from the families' record headers.
 #ifndef VLOXMSG_TOOL_DESCRIBE_H
 #define VLOXMSG_TOOL_DESCRIBE_H
 
@@ -21,6 +21,7 @@ struct row {
     int32_t type;
     const char *name;   // the payload record
     const char *family; // vehicle, portal, audio or music
+    const char *what;   // what the message carries, in words
     const vlox::record_desc *desc;
 };
 
@@ -34,8 +35,10 @@ const row *find_row(int32_t type) noexcept;
 // library reads them, one line each: its JSON key, indented two blanks per
 // level of nesting, and its kind, followed by ", own rule" when the
 // message's own code finds and fills the field rather than the generic
-// walk. The fields of an embedded record, of an object member and of an
-// array's elements follow their field one level deeper.
+// walk, and by ", in place of KEY" for a key read when the message lacks
+// the key KEY of the line before. The fields of an embedded record, of an
+// object member and of an array's elements follow their field one level
+// deeper.
 void describe_fields(std::FILE *out, const vlox::record_desc &d) noexcept;
 
 // A header line "TYPE NAME (FAMILY)", then the fields of the row's payload.

@@ -46,7 +46,8 @@ const char usage_text[] =
     "                   the library reads them, with their kinds and nesting;\n"
     "                   \"own rule\" marks a field that the message's own code\n"
     "                   finds and fills\n"
-    "  --list           the registered message types: number, record, family\n"
+    "  --list           the registered message types: number, record, family,\n"
+    "                   what the message carries\n"
     "  --help           this text\n"
     "  --version        the version of vloxmsg\n"
     "\n"
@@ -207,7 +208,7 @@ int list_types() {
     errno = 0;
     for (int32_t i = 0; i < vlox_tool::row_cnt; i++) {
         const vlox_tool::row &r = vlox_tool::rows[i];
-        std::printf("%d\t%s\t%s\n", r.type, r.name, r.family);
+        std::printf("%d\t%s\t%s\t%s\n", r.type, r.name, r.family, r.what);
     }
     return finish(0);
 }

@@ -4,7 +4,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 sh scripts/setup.sh clang-format
 status=0
-for f in $(git ls-files 'src/*.cpp' 'src/*_internal.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h' \
+for f in $(git ls-files 'src/*.cpp' 'src/*_internal.h' 'src/*_records.h' 'src/*/messages.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h' \
     'tests/*.c' 'examples/*.c' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp'); do
     clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || {
         echo "not formatted: $f (run clang-format -i $f)"

@@ -209,7 +209,7 @@ for arch in "$NATIVE" armhf; do
     # Static: libvloxmsg.a and YAJL's static library (libyajl_s.a on Debian).
     # shellcheck disable=SC2046 # the flags are words
     if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
-        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -l:libyajl_s.a -pthread \
+        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -l:libyajl_s.a \
         -o "$TMP/consumer-static-$arch" 2>"$TMP/cc.log"; then
         if readelf -d "$TMP/consumer-static-$arch" | grep -Eq 'libvloxmsg|libyajl'; then
             problem "the static consumer loads a shared libvloxmsg or YAJL"
@@ -222,7 +222,7 @@ for arch in "$NATIVE" armhf; do
     # Static libvloxmsg.a with YAJL's shared library.
     # shellcheck disable=SC2046 # the flags are words
     if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
-        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -lyajl -pthread \
+        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -lyajl \
         -o "$TMP/consumer-static-yajl-$arch" 2>"$TMP/cc.log"; then
         needed=$(readelf -d "$TMP/consumer-static-yajl-$arch" | grep -o 'Shared library: \[lib[a-z]*' |
             sed 's/.*\[//' | sort | tr '\n' ' ')

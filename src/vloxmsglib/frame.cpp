@@ -1,93 +1,27 @@
 // The message frame: the envelope, the dispatch table and the two exported
 // entry points.
+#include "audio_records.h"
+#include "messages.h"
+#include "music_records.h"
+#include "portal_records.h"
+#include "vehicle_records.h"
 #include "vloxmsg_internal.h"
 
 #include <cstddef>
 #include <cstring>
 
-// Rows in search order; a type number stands in one row only. The
-// around-POI search result has no number of the service's own: it is
-// registered as 4004, after the service's rows.
-#define ROW(type, parse, free, dump, payload, family)                                              \
-    { type, parse, free, dump, #payload, family, &payload##_desc, #parse }
-const vlox_callback callbacks[] = {
-    ROW(6001, parse_weather_city, free_weather_city, dump_weather_city, weather_city, "vehicle"),
-    ROW(6002, parse_weather_info, free_weather_info, dump_weather_info, weather_info, "vehicle"),
-    ROW(8001, parse_team_list, free_team_list, dump_team_list, team_list, "vehicle"),
-    ROW(8005, parse_member_list, free_member_list, dump_member_list, member_list, "vehicle"),
-    ROW(8004, parse_member_loc, free_member_loc, dump_member_loc, member_loc, "vehicle"),
-    ROW(5001, parse_news_type, free_news_type, dump_news_type, news_type, "vehicle"),
-    ROW(5004, parse_news, free_news, dump_news, news, "vehicle"),
-    ROW(2002, parse_short_msg_type, free_short_msg_type, dump_short_msg_type, short_msg_type,
-        "vehicle"),
-    ROW(2003, parse_short_msg_list, free_short_msg_list, dump_short_msg_list, short_msg_list,
-        "vehicle"),
-    ROW(2004, parse_short_msg_detail, free_short_msg_detail, dump_short_msg_detail,
-        short_msg_detail, "vehicle"),
-    ROW(2005, parse_msg_single_attach, free_msg_single_attach, dump_msg_single_attach,
-        msg_single_attach, "vehicle"),
-    ROW(7001, parse_maintain_list, free_maintain_list, dump_maintain_list, maintain_list,
-        "vehicle"),
-    ROW(7002, parse_maintain_status, free_maintain_status, dump_maintain_status, maintain_status,
-        "vehicle"),
-    ROW(3001, parse_one_key_route, free_one_key_route, dump_one_key_route, one_key_route,
-        "vehicle"),
-    ROW(4001, parse_net_key_search_res, free_net_key_search_res, dump_net_key_search_res,
-        net_key_search_res, "vehicle"),
-    ROW(4002, parse_net_poi_search_res, free_net_poi_search_res, dump_net_poi_search_res,
-        net_poi_search_res, "vehicle"),
-    ROW(4003, parse_net_cross_search_res, free_net_cross_search_res, dump_net_cross_search_res,
-        net_cross_search_res, "vehicle"),
-    ROW(2006, parse_send_to_car, free_send_to_car, dump_send_to_car, send_to_car, "vehicle"),
-    ROW(1, t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel, t7q_news_channel,
-        "portal"),
-    ROW(2, t7q_parse_news, t7q_free_news, t7q_dump_news, t7q_news, "portal"),
-    ROW(3, t7q_parse_weather_city, t7q_free_weather_city, t7q_dump_weather_city, t7q_weather_city,
-        "portal"),
-    ROW(4, t7q_parse_weather, t7q_free_weather, t7q_dump_weather, t7q_weather, "portal"),
-    ROW(5, xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
-        xm_categories_list, "audio"),
-    ROW(6, xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, xm_tag_list, "audio"),
-    ROW(7, xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, xm_albums_list, "audio"),
-    ROW(8, xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse, xm_albums_browse,
-        "audio"),
-    ROW(9, xm_parse_live_province, xm_free_live_province, xm_dump_live_province, xm_live_province,
-        "audio"),
-    ROW(10, xm_parse_live_city, xm_free_live_city, xm_dump_live_city, xm_live_city, "audio"),
-    ROW(11, xm_parse_live_radio_of_city, xm_free_live_radio_of_city, xm_dump_live_radio_of_city,
-        xm_live_radio_of_city, "audio"),
-    ROW(12, xm_parse_rank_list, xm_free_rank_list, xm_dump_rank_list, xm_rank_list, "audio"),
-    ROW(13, xm_parse_rank_album, xm_free_rank_album, xm_dump_rank_album, xm_rank_album, "audio"),
-    ROW(14, xm_parse_search_albums, xm_free_search_albums, xm_dump_search_albums, xm_search_albums,
-        "audio"),
-    ROW(15, xm_parse_search_tracks, xm_free_search_tracks, xm_dump_search_tracks, xm_search_tracks,
-        "audio"),
-    ROW(16, xm_parse_current_radio_info, xm_free_current_radio_info, xm_dump_current_radio_info,
-        xm_current_radio_info, "audio"),
-    ROW(17, xm_parse_play_progress, xm_free_play_progress, xm_dump_play_progress, xm_play_progress,
-        "audio"),
-    ROW(18, xm_parse_track_play_started, xm_free_track_play_started, xm_dump_track_play_started,
-        xm_track_play_started, "audio"),
-    ROW(19, t7q_parse_search_weather_city, t7q_free_search_weather_city,
-        t7q_dump_search_weather_city, t7q_search_weather_city, "portal"),
-    ROW(20, t7q_parse_weather_current_city, t7q_free_weather_current_city,
-        t7q_dump_weather_current_city, t7q_weather_current_city, "portal"),
-    ROW(21, baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list, baidu_music_list,
-        "music"),
-    ROW(22, baidu_parse_play_cb, baidu_free_play_cb, baidu_dump_play_cb, baidu_play_cb, "music"),
-    ROW(23, baidu_parse_player_status, baidu_free_player_status, baidu_dump_player_status,
-        baidu_player_status, "music"),
-    ROW(24, baidu_parse_play_position, baidu_free_play_position, baidu_dump_play_position,
-        baidu_play_position, "music"),
-    ROW(25, baidu_parse_play_progress, baidu_free_play_progress, baidu_dump_play_progress,
-        baidu_play_progress, "music"),
-    ROW(26, baidu_parse_play_freecnt, baidu_free_play_freecnt, baidu_dump_play_freecnt,
-        baidu_play_freecnt, "music"),
-    ROW(30, xm_parse_play_status, xm_free_play_status, xm_dump_play_status, xm_play_status,
-        "audio"),
-    ROW(4004, parse_net_around_poi_search_res, free_net_around_poi_search_res,
-        dump_net_around_poi_search_res, net_around_poi_search_res, "vehicle"),
-};
+// One row per registered message type, in the order of messages.h, which is
+// the search order.
+#define ROW(type, family, prefix, name, what)                                                      \
+    {type,                                                                                         \
+     prefix##parse_##name,                                                                         \
+     prefix##free_##name,                                                                          \
+     prefix##dump_##name,                                                                          \
+     #prefix #name,                                                                                \
+     #family,                                                                                      \
+     &vlox::family::prefix##name##_desc,                                                           \
+     #prefix "parse_" #name},
+const vlox_callback callbacks[] = {VLOX_MESSAGES(ROW)};
 #undef ROW
 
 const int32_t callback_cnt = static_cast<int32_t>(sizeof callbacks / sizeof callbacks[0]);

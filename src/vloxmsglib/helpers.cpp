@@ -407,7 +407,7 @@ fill_status settle(void *rec, const record_desc &d) {
         if (f.kind == field_kind::record) {
             if (settle(static_cast<char *>(rec) + f.offset, *f.sub) != fill_status::ok)
                 return fill_status::no_memory;
-        } else if (f.kind == field_kind::array) {
+        } else if (f.kind == field_kind::array && f.sent != sent_as::other_key) {
             void *member = static_cast<char *>(rec) + f.offset;
             void *block = load_pointer(member);
             if (!block)
@@ -448,7 +448,7 @@ void take_apart(void *rec, const record_desc &d) {
             take_apart(static_cast<char *>(rec) + f.offset, *f.sub);
             continue;
         }
-        if (f.kind != field_kind::array)
+        if (f.kind != field_kind::array || f.sent == sent_as::other_key)
             continue;
         void *member = static_cast<char *>(rec) + f.offset;
         void *block = load_pointer(member);
@@ -507,6 +507,10 @@ void release(void *rec, const record_desc &d) {
             release(static_cast<char *>(rec) + f.offset, *f.sub);
             break;
         case field_kind::array: {
+            // An entry of another key for the array before it holds nothing
+            // of its own.
+            if (f.sent == sent_as::other_key)
+                break;
             void *block = block_at(rec, f.offset);
             if (block_piece *p = pieces_of(block)) {
                 release_pieces(p, *f.sub);

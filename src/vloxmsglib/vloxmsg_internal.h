@@ -4,6 +4,7 @@
 #ifndef VLOXMSG_INTERNAL_H
 #define VLOXMSG_INTERNAL_H
 
+#include "messages.h"
 #include "vloxmsg.h"
 
 #include <cstddef>
@@ -213,6 +214,15 @@ enum class field_kind : uint8_t {
 
 struct record_desc;
 
+// How a message sends a field that its own code reads in a shape of its own.
+enum class sent_as : uint8_t {
+    kind,       // as its kind says
+    one_object, // arrays: a block of one element, sent as that element's object
+    other_key,  // arrays: the field of the entry before, sent under this key
+                // instead when the message lacks that one; the entry before
+                // releases the field, the walkers pass over this one
+};
+
 // One field of a record: how it is read and released.
 struct field_desc {
     std::string_view key; // JSON key
@@ -222,6 +232,7 @@ struct field_desc {
                             // fields, for a record)
     uint32_t count_off;     // arrays: the count field
     const record_desc *sub; // arrays: the element record; record: its fields
+    sent_as sent = sent_as::kind;
 };
 
 // A record: its size and its fields, in the order in which they are read.
@@ -269,16 +280,17 @@ constexpr record_desc make_record(const field_desc (&f)[N]) {
 field_desc description_of_another_record();
 
 template <class T>
-constexpr field_desc text_field(std::string_view key, size_t off, char *T::*) {
-    return field_desc{key, field_kind::text, false, static_cast<uint32_t>(off), 0, nullptr};
+constexpr field_desc text_field(std::string_view key, size_t off, char *T::*, bool manual = false) {
+    return field_desc{key, field_kind::text, manual, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
 constexpr field_desc number_text_field(std::string_view key, size_t off, char *T::*) {
     return field_desc{key, field_kind::number_text, false, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
-constexpr field_desc integer_field(std::string_view key, size_t off, int32_t T::*) {
-    return field_desc{key, field_kind::integer, false, static_cast<uint32_t>(off), 0, nullptr};
+constexpr field_desc integer_field(std::string_view key, size_t off, int32_t T::*,
+                                   bool manual = false) {
+    return field_desc{key, field_kind::integer, manual, static_cast<uint32_t>(off), 0, nullptr};
 }
 template <class T>
 constexpr field_desc self_text_field(size_t off, char *T::*) {
@@ -323,6 +335,12 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
                                   : description_of_another_record();
 }
 
+// The array entry `f`, sent as `how` says.
+constexpr field_desc sent_field(field_desc f, sent_as how) {
+    f.sent = how;
+    return f;
+}
+
 // Entry builders: the member is named once, its key defaults to its name.
 #define VLOX_TEXT(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_TEXT_KEY(T, m, key) ::vlox::text_field<T>(key, offsetof(T, m), &T::m)
@@ -330,9 +348,16 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
 #define VLOX_INT(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_SELF_TEXT(T, m) ::vlox::self_text_field<T>(offsetof(T, m), &T::m)
 #define VLOX_RECORD(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m)
-// An embedded record that the message's own code fills (for example a header
-// read from the top level rather than from a member object).
+// Fields that the message's own code reads (a required member, say).
+#define VLOX_TEXT_MANUAL(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m, true)
+#define VLOX_INT_MANUAL(T, m) ::vlox::integer_field<T>(#m, offsetof(T, m), &T::m, true)
+// An embedded record that the message's own code fills from its member
+// object `m`.
 #define VLOX_RECORD_MANUAL(T, m) ::vlox::record_field<T>(#m, offsetof(T, m), &T::m, true)
+// An embedded record whose fields the message sends in the object that
+// holds the record, not in a member object of its own (a header at the top
+// level), read by the message's own code.
+#define VLOX_RECORD_IN_PLACE(T, m) ::vlox::record_field<T>({}, offsetof(T, m), &T::m, true)
 // Fields of T read from the member object `key`, as the description `part`
 // (of T) lists them; the _MANUAL form when the message's own code looks the
 // object up (because it is required, say) and fills them.
@@ -345,8 +370,21 @@ constexpr field_desc array_field_of(std::string_view key, size_t count_off, size
     ::vlox::array_field<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true)
 // The same, with the elements in the shape `elem` (a description of the
 // element record) rather than the element record's own description.
-#define VLOX_ARRAY_MANUAL_OF(T, count, m, elem)                                                    \
-    ::vlox::array_field_of<T>(#m, offsetof(T, count), offsetof(T, m), &T::count, &T::m, elem, true)
+#define VLOX_ARRAY_MANUAL_OF(T, count, m, elem) VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, #m, elem)
+// The same, sent under a key of its own.
+#define VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, key, elem)                                           \
+    ::vlox::array_field_of<T>(key, offsetof(T, count), offsetof(T, m), &T::count, &T::m, elem, true)
+// An array of one element, which the message sends as that element's object
+// under `key`; its elements in the shape `elem`.
+#define VLOX_ARRAY_AS_OBJECT(T, count, m, key, elem)                                               \
+    ::vlox::sent_field(VLOX_ARRAY_MANUAL_KEY_OF(T, count, m, key, elem),                           \
+                       ::vlox::sent_as::one_object)
+// The array of the entry before, sent under `key` instead when the message
+// lacks that one's key (the message's own code tries both).
+#define VLOX_ARRAY_INSTEAD(T, count, m, key)                                                       \
+    ::vlox::sent_field(                                                                            \
+        ::vlox::array_field<T>(key, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true),   \
+        ::vlox::sent_as::other_key)
 
 // Result of the generic walkers; the message entry points turn it into their
 // own printed report and result code.
@@ -688,101 +726,24 @@ extern const int32_t callback_cnt;
 int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept;
 int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept;
 
-// Each message type: its parse, release and dump operations and the
-// description of its payload record, defined in the family's source file.
-#define VLOX_MESSAGE(parse, free, dump, payload)                                                   \
-    int32_t parse(const vlox::node *root, vlox_json_msg *msg);                                     \
-    void free(vlox_json_msg *msg);                                                                 \
-    void dump(vlox_json_msg *msg);                                                                 \
-    extern const vlox::record_desc payload##_desc
-
-// Vehicle service messages.
-VLOX_MESSAGE(parse_weather_city, free_weather_city, dump_weather_city, weather_city);
-VLOX_MESSAGE(parse_weather_info, free_weather_info, dump_weather_info, weather_info);
-VLOX_MESSAGE(parse_team_list, free_team_list, dump_team_list, team_list);
-VLOX_MESSAGE(parse_member_list, free_member_list, dump_member_list, member_list);
-VLOX_MESSAGE(parse_member_loc, free_member_loc, dump_member_loc, member_loc);
-VLOX_MESSAGE(parse_news_type, free_news_type, dump_news_type, news_type);
-VLOX_MESSAGE(parse_news, free_news, dump_news, news);
-VLOX_MESSAGE(parse_short_msg_type, free_short_msg_type, dump_short_msg_type, short_msg_type);
-VLOX_MESSAGE(parse_short_msg_list, free_short_msg_list, dump_short_msg_list, short_msg_list);
-VLOX_MESSAGE(parse_short_msg_detail, free_short_msg_detail, dump_short_msg_detail,
-             short_msg_detail);
-VLOX_MESSAGE(parse_msg_single_attach, free_msg_single_attach, dump_msg_single_attach,
-             msg_single_attach);
-VLOX_MESSAGE(parse_maintain_list, free_maintain_list, dump_maintain_list, maintain_list);
-VLOX_MESSAGE(parse_maintain_status, free_maintain_status, dump_maintain_status, maintain_status);
-VLOX_MESSAGE(parse_one_key_route, free_one_key_route, dump_one_key_route, one_key_route);
-VLOX_MESSAGE(parse_net_key_search_res, free_net_key_search_res, dump_net_key_search_res,
-             net_key_search_res);
-VLOX_MESSAGE(parse_net_poi_search_res, free_net_poi_search_res, dump_net_poi_search_res,
-             net_poi_search_res);
-VLOX_MESSAGE(parse_net_cross_search_res, free_net_cross_search_res, dump_net_cross_search_res,
-             net_cross_search_res);
-VLOX_MESSAGE(parse_send_to_car, free_send_to_car, dump_send_to_car, send_to_car);
-VLOX_MESSAGE(parse_net_around_poi_search_res, free_net_around_poi_search_res,
-             dump_net_around_poi_search_res, net_around_poi_search_res);
-
-// Portal content messages.
-VLOX_MESSAGE(t7q_parse_news_channel, t7q_free_news_channel, t7q_dump_news_channel,
-             t7q_news_channel);
-VLOX_MESSAGE(t7q_parse_news, t7q_free_news, t7q_dump_news, t7q_news);
-VLOX_MESSAGE(t7q_parse_weather_city, t7q_free_weather_city, t7q_dump_weather_city,
-             t7q_weather_city);
-VLOX_MESSAGE(t7q_parse_weather, t7q_free_weather, t7q_dump_weather, t7q_weather);
-VLOX_MESSAGE(t7q_parse_search_weather_city, t7q_free_search_weather_city,
-             t7q_dump_search_weather_city, t7q_search_weather_city);
-VLOX_MESSAGE(t7q_parse_weather_current_city, t7q_free_weather_current_city,
-             t7q_dump_weather_current_city, t7q_weather_current_city);
-
-// Audio content messages: the result headers that the list messages start
+// The audio content messages' result headers, which the list messages start
 // with (not dispatch rows: they work on any list payload, whose first fields
 // are the header's, at the header's offsets; the header dumps write into
-// the message dump's writer), then the messages.
+// the message dump's writer).
 int32_t xm_parse_common_data(const vlox::node *root, void *rec);
 void xm_free_common_data(void *rec);
 void xm_dump_common_data(vlox::dump_writer &w, const void *rec);
 int32_t xm_parse_common_page_data(const vlox::node *root, void *rec);
 void xm_free_common_page_data(void *rec);
 void xm_dump_common_page_data(vlox::dump_writer &w, const void *rec);
-VLOX_MESSAGE(xm_parse_categories_list, xm_free_categories_list, xm_dump_categories_list,
-             xm_categories_list);
-VLOX_MESSAGE(xm_parse_tag_list, xm_free_tag_list, xm_dump_tag_list, xm_tag_list);
-VLOX_MESSAGE(xm_parse_albums_list, xm_free_albums_list, xm_dump_albums_list, xm_albums_list);
-VLOX_MESSAGE(xm_parse_albums_browse, xm_free_albums_browse, xm_dump_albums_browse,
-             xm_albums_browse);
-VLOX_MESSAGE(xm_parse_live_province, xm_free_live_province, xm_dump_live_province,
-             xm_live_province);
-VLOX_MESSAGE(xm_parse_live_city, xm_free_live_city, xm_dump_live_city, xm_live_city);
-VLOX_MESSAGE(xm_parse_live_radio_of_city, xm_free_live_radio_of_city, xm_dump_live_radio_of_city,
-             xm_live_radio_of_city);
-VLOX_MESSAGE(xm_parse_rank_list, xm_free_rank_list, xm_dump_rank_list, xm_rank_list);
-VLOX_MESSAGE(xm_parse_rank_album, xm_free_rank_album, xm_dump_rank_album, xm_rank_album);
-VLOX_MESSAGE(xm_parse_search_albums, xm_free_search_albums, xm_dump_search_albums,
-             xm_search_albums);
-VLOX_MESSAGE(xm_parse_search_tracks, xm_free_search_tracks, xm_dump_search_tracks,
-             xm_search_tracks);
-VLOX_MESSAGE(xm_parse_current_radio_info, xm_free_current_radio_info, xm_dump_current_radio_info,
-             xm_current_radio_info);
-VLOX_MESSAGE(xm_parse_play_progress, xm_free_play_progress, xm_dump_play_progress,
-             xm_play_progress);
-VLOX_MESSAGE(xm_parse_track_play_started, xm_free_track_play_started, xm_dump_track_play_started,
-             xm_track_play_started);
-VLOX_MESSAGE(xm_parse_play_status, xm_free_play_status, xm_dump_play_status, xm_play_status);
 
-// Music player messages.
-VLOX_MESSAGE(baidu_parse_music_list, baidu_free_music_list, baidu_dump_music_list,
-             baidu_music_list);
-VLOX_MESSAGE(baidu_parse_play_cb, baidu_free_play_cb, baidu_dump_play_cb, baidu_play_cb);
-VLOX_MESSAGE(baidu_parse_player_status, baidu_free_player_status, baidu_dump_player_status,
-             baidu_player_status);
-VLOX_MESSAGE(baidu_parse_play_position, baidu_free_play_position, baidu_dump_play_position,
-             baidu_play_position);
-VLOX_MESSAGE(baidu_parse_play_progress, baidu_free_play_progress, baidu_dump_play_progress,
-             baidu_play_progress);
-VLOX_MESSAGE(baidu_parse_play_freecnt, baidu_free_play_freecnt, baidu_dump_play_freecnt,
-             baidu_play_freecnt);
-
-#undef VLOX_MESSAGE
+// Each registered message type's parse, release and dump operations,
+// defined in its family's source file (messages.h names them).
+#define VLOX_MESSAGE_OPS(type, family, prefix, name, what)                                         \
+    int32_t prefix##parse_##name(const vlox::node *root, vlox_json_msg *msg);                      \
+    void prefix##free_##name(vlox_json_msg *msg);                                                  \
+    void prefix##dump_##name(vlox_json_msg *msg);
+VLOX_MESSAGES(VLOX_MESSAGE_OPS)
+#undef VLOX_MESSAGE_OPS
 
 #endif
