@@ -478,12 +478,13 @@ void checker::check_number(const json_value *v, const vlox::field_desc &f) noexc
 void checker::check_count(const json_value *obj, const vlox::field_desc &f) noexcept {
     const vlox::field_rule &r = rule_of(f);
     const json_value *arr = obj;
+    // (substr could throw; the tool has no C++ runtime.)
     for (std::string_view path = r.counts;;) {
         size_t slash = path.find('/');
-        arr = member(arr, path.substr(0, slash));
+        arr = member(arr, std::string_view(path.data(), slash < path.size() ? slash : path.size()));
         if (slash == std::string_view::npos)
             break;
-        path = path.substr(slash + 1);
+        path.remove_prefix(slash + 1);
     }
     if (!arr || arr->kind != json_kind::array)
         return;
