@@ -329,6 +329,13 @@ void checker::walk_fields(const json_value *obj, const vlox::record_desc &d) noe
             }
             continue;
         }
+        // An integer that announces a count is the count of its array in
+        // the record, which the array's length replaces: what it is sent as
+        // matters for the warning only.
+        if (!r.counts.empty() && f.kind == vlox::field_kind::integer) {
+            check_count(obj, f);
+            continue;
+        }
         const vlox::field_desc *alt =
             i + 1 < d.n_fields && d.fields[i + 1].sent == vlox::sent_as::other_key
                 ? &d.fields[i + 1]
@@ -435,17 +442,23 @@ void checker::read_present(const json_value *v, const vlox::field_desc &f) noexc
                      row_.missing_result);
         end();
     }
+    // An element that is no object is still an element: the library reads
+    // its record with every key missing (and a string as the element itself
+    // when the record has a text for it).
     bool may_be_text = element_may_be_text(*f.sub);
     for (const json_value *e = v->first; e; e = e->next) {
         if (e->kind == json_kind::object) {
             visit(e, *f.sub);
-        } else if (!(may_be_text && e->kind == json_kind::string) && start(e)) {
+            continue;
+        }
+        if (!(may_be_text && e->kind == json_kind::string) && start(e)) {
             std::fprintf(out_,
                          "%s, read as an element without values (the library reads an "
                          "object%s here)",
                          json_kind_name(e->kind), may_be_text ? " or a text" : "");
             end();
         }
+        walk_fields(e, *f.sub);
     }
 }
 
@@ -512,7 +525,11 @@ void checker::check_count(const json_value *obj, const vlox::field_desc &f) noex
         if (v && v->kind == json_kind::number) {
             if (!start(v))
                 return;
-            std::fprintf(out_, "%d", announced);
+            bool plain;
+            int64_t value = number_value(v->text, v->len, &plain);
+            std::fprintf(out_, "%.*s", static_cast<int>(v->len), v->text);
+            if (!plain || value != announced)
+                std::fprintf(out_, ", read as %d", announced);
         } else {
             if (!start_member(obj, f.key))
                 return;

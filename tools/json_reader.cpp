@@ -353,12 +353,14 @@ char closing_of(const json_value *container) {
 
 // After a value: closes every container that ends here; then either the
 // root is done or the comma before the next member or element is passed.
+// Nothing after the root is read: the library has taken the text for JSON,
+// so only blanks and comments follow it (a comment there may stay open).
 bool reader::close_containers() noexcept {
     for (;;) {
-        if (!skip())
-            return false;
         if (depth_ == 0)
             return true;
+        if (!skip())
+            return false;
         char closing = closing_of(stack_[depth_ - 1].container);
         if (p_ < end_ && *p_ == closing) {
             p_++;
@@ -406,11 +408,8 @@ bool reader::read() noexcept {
         if (!close_containers())
             return false;
         if (depth_ == 0)
-            break;
+            return true;
     }
-    if (p_ != end_)
-        return fail("the end of the text expected");
-    return true;
 }
 
 } // namespace
