@@ -92,22 +92,6 @@ void print_path(std::FILE *out, const json_value *v) {
     print_key(out, v->key, v->key_len);
 }
 
-// A text value as in JSON: quoted, with quotes, backslashes and control
-// characters escaped.
-void print_quoted(std::FILE *out, const char *s, size_t len) {
-    std::fputc('"', out);
-    for (size_t i = 0; i < len; i++) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c == '"' || c == '\\')
-            std::fprintf(out, "\\%c", c);
-        else if (c < 0x20)
-            std::fprintf(out, "\\u%04x", c);
-        else
-            std::fputc(c, out);
-    }
-    std::fputc('"', out);
-}
-
 const json_value *member(const json_value *obj, std::string_view key) {
     return json_member(obj, key.data(), key.size());
 }
@@ -517,7 +501,7 @@ void checker::check_count(const json_value *obj, const vlox::field_desc &f) noex
         std::free(text);
         if (announced == static_cast<long>(arr->len) || !start(v))
             return;
-        print_quoted(out_, v->text, v->len);
+        print_json_string(out_, v->text, v->len);
     } else {
         int32_t announced = integer_of(obj, f.key);
         if (announced == static_cast<int32_t>(arr->len))

@@ -107,4 +107,18 @@ int64_t number_value(const char *text, size_t len, bool *plain) noexcept {
     return static_cast<int64_t>(magnitude);
 }
 
+void print_json_string(std::FILE *out, const char *s, size_t len) noexcept {
+    std::fputc('"', out);
+    for (size_t i = 0; i < len; i++) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\')
+            std::fprintf(out, "\\%c", c);
+        else if (c < 0x20)
+            std::fprintf(out, "\\u%04x", c);
+        else
+            std::fputc(c, out);
+    }
+    std::fputc('"', out);
+}
+
 } // namespace vlox_tool

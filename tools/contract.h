@@ -50,6 +50,10 @@ void condition_words(const vlox::field_rule &r, char *buf, size_t size) noexcept
 // digits within that range.
 int64_t number_value(const char *text, size_t len, bool *plain) noexcept;
 
+// A text as a JSON string: quoted, with quotes, backslashes and control
+// characters escaped.
+void print_json_string(std::FILE *out, const char *s, size_t len) noexcept;
+
 // The JSON Schema of the row's message: a whole document.
 void write_schema(std::FILE *out, const row &r) noexcept;
 // One document with the schema of every registered type under $defs, by

@@ -78,19 +78,7 @@ class json_writer {
             std::fprintf(out_, "\n%*s", static_cast<int>(2 * depth_), "");
         std::fputc(bracket, out_);
     }
-    void quoted(const char *s, size_t len) noexcept {
-        std::fputc('"', out_);
-        for (size_t i = 0; i < len; i++) {
-            auto c = static_cast<unsigned char>(s[i]);
-            if (c == '"' || c == '\\')
-                std::fprintf(out_, "\\%c", c);
-            else if (c < 0x20)
-                std::fprintf(out_, "\\u%04x", c);
-            else
-                std::fputc(c, out_);
-        }
-        std::fputc('"', out_);
-    }
+    void quoted(const char *s, size_t len) noexcept { print_json_string(out_, s, len); }
 
     static constexpr unsigned max_depth = 64;
     std::FILE *out_;
@@ -125,6 +113,8 @@ class schema_writer {
     void field_members(const vlox::field_desc &f) noexcept;
     void description(const vlox::field_desc &f) noexcept;
     void reads_as(std::string_view key, int32_t value) noexcept;
+    void require(std::string_view key) noexcept;
+    void member_is_array(std::string_view key) noexcept;
     void condition(const vlox::field_rule &r) noexcept;
     void unread(const vlox::field_desc &f) noexcept;
 
@@ -228,11 +218,8 @@ void schema_writer::conditions(const vlox::record_desc &d) noexcept {
             w_.begin_object("properties");
             property(f);
             w_.end_object();
-            if (r.missing == vlox::when_missing::fails) {
-                w_.begin_array("required");
-                w_.string(nullptr, f.key);
-                w_.end_array();
-            }
+            if (r.missing == vlox::when_missing::fails)
+                require(f.key);
             w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
@@ -246,24 +233,14 @@ void schema_writer::conditions(const vlox::record_desc &d) noexcept {
         if (alt) {
             w_.begin_object();
             w_.begin_object("if");
-            w_.begin_object("properties");
-            w_.begin_key_object(f.key);
-            w_.string("type", "array");
-            w_.end_object();
-            w_.end_object();
-            w_.begin_array("required");
-            w_.string(nullptr, f.key);
-            w_.end_array();
+            member_is_array(f.key);
             w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
             property(*alt);
             w_.end_object();
-            if (rule_of(f).missing == vlox::when_missing::fails) {
-                w_.begin_array("required");
-                w_.string(nullptr, alt->key);
-                w_.end_array();
-            }
+            if (rule_of(f).missing == vlox::when_missing::fails)
+                require(alt->key);
             w_.end_object();
             w_.end_object();
         }
@@ -291,11 +268,25 @@ void schema_writer::reads_as(std::string_view key, int32_t value) noexcept {
     }
     w_.end_object();
     w_.end_object();
-    if (value != 0) {
-        w_.begin_array("required");
-        w_.string(nullptr, key);
-        w_.end_array();
-    }
+    if (value != 0)
+        require(key);
+}
+
+// "required": [key].
+void schema_writer::require(std::string_view key) noexcept {
+    w_.begin_array("required");
+    w_.string(nullptr, key);
+    w_.end_array();
+}
+
+// The object whose member `key` is an array.
+void schema_writer::member_is_array(std::string_view key) noexcept {
+    w_.begin_object("properties");
+    w_.begin_key_object(key);
+    w_.string("type", "array");
+    w_.end_object();
+    w_.end_object();
+    require(key);
 }
 
 void schema_writer::condition(const vlox::field_rule &r) noexcept {
@@ -311,14 +302,7 @@ void schema_writer::condition(const vlox::field_rule &r) noexcept {
         w_.end_object();
         break;
     case vlox::read_test::is_array:
-        w_.begin_object("properties");
-        w_.begin_key_object(r.if_key);
-        w_.string("type", "array");
-        w_.end_object();
-        w_.end_object();
-        w_.begin_array("required");
-        w_.string(nullptr, r.if_key);
-        w_.end_array();
+        member_is_array(r.if_key);
         break;
     }
 }
@@ -339,9 +323,7 @@ void schema_writer::unread(const vlox::field_desc &f) noexcept {
                 if (!key)
                     continue;
                 w_.begin_object();
-                w_.begin_array("required");
-                w_.string(nullptr, key->key);
-                w_.end_array();
+                require(key->key);
                 w_.end_object();
             }
         });
