@@ -457,23 +457,11 @@ const json_value *json_member(const json_value *obj, const char *key, size_t len
 }
 
 const char *json_kind_name(json_kind kind) noexcept {
-    switch (kind) {
-    case json_kind::string:
-        return "string";
-    case json_kind::number:
-        return "number";
-    case json_kind::object:
-        return "object";
-    case json_kind::array:
-        return "array";
-    case json_kind::true_value:
-        return "true";
-    case json_kind::false_value:
-        return "false";
-    case json_kind::null:
-        return "null";
-    }
-    return "?";
+    // In the order of json_kind.
+    static const char *const names[] = {"string", "number", "object", "array",
+                                        "true",   "false",  "null"};
+    auto i = static_cast<size_t>(kind);
+    return i < sizeof names / sizeof names[0] ? names[i] : "?";
 }
 
 } // namespace vlox_tool
