@@ -186,7 +186,9 @@ bool reader::read_string(const char **text, uint32_t *len) noexcept {
     if (q >= end_)
         return fail("string not closed");
     size_t raw = static_cast<size_t>(q - p_);
-    if (raw > UINT32_MAX)
+    // raw > UINT32_MAX, written so that a 32-bit size_t does not make the
+    // comparison one that always fails.
+    if (raw / 2 > UINT32_MAX / 2)
         return fail("string too long");
     if (!escaped) {
         *text = p_;
