@@ -86,10 +86,39 @@ class json_writer {
     bool empty_[max_depth] = {};
 };
 
+// A bounded text, built in pieces.
+class text_buffer {
+  public:
+    void add(std::string_view s) noexcept {
+        size_t n = s.size() < sizeof buf_ - 1 - len_ ? s.size() : sizeof buf_ - 1 - len_;
+        std::memcpy(buf_ + len_, s.data(), n);
+        len_ += n;
+        buf_[len_] = '\0';
+    }
+    void add_int(long long v) noexcept {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%lld", v);
+        add(digits);
+    }
+    // A sentence: after a blank when it is not the first.
+    void sentence(std::string_view s) noexcept {
+        if (len_ > 0)
+            add(" ");
+        add(s);
+    }
+    bool empty() const noexcept { return len_ == 0; }
+    const char *text() const noexcept { return buf_; }
+
+  private:
+    char buf_[1024] = "";
+    size_t len_ = 0;
+};
+
 const char integer_note[] =
-    "An integer: the library keeps the low 32 bits of the number's integer value. A number "
-    "written with a fraction or an exponent, or beyond the signed 64-bit range, is read as the "
-    "largest 64-bit value (the smallest when negative), whose low 32 bits are -1 (0).";
+    "An integer of 32 bits: the library keeps the low 32 bits of the number's integer value, so "
+    "that a larger one reads as another. A number written with a fraction or an exponent, or "
+    "beyond the signed 64-bit range, is read as the largest 64-bit value (the smallest when "
+    "negative), whose low 32 bits are -1 (0).";
 const char number_text_note[] =
     "An integer: the library keeps the decimal text of the number's 64-bit value. A number "
     "written with a fraction or an exponent, or beyond that range, is read as the largest "
@@ -142,6 +171,13 @@ void each_member(const vlox::record_desc &d, F &&fn) {
         if (f.sent != vlox::sent_as::other_key)
             fn(f, alt);
     }
+}
+
+// Whether the record reads any key (an anyOf of them must not be empty).
+bool holds_keys(const vlox::record_desc &d) {
+    bool any = false;
+    each_member(d, [&any](const vlox::field_desc &, const vlox::field_desc *) { any = true; });
+    return any;
 }
 
 void schema_writer::object_members(const vlox::record_desc &d, bool may_be_text) noexcept {
@@ -310,13 +346,19 @@ void schema_writer::condition(const vlox::field_rule &r) noexcept {
 // Nothing the library would read for the field: no value of its kind, no
 // array with elements, no object with a key it reads.
 void schema_writer::unread(const vlox::field_desc &f) noexcept {
-    w_.string("description", "not read: the condition of the key does not hold");
+    char cond[160];
+    condition_words(rule_of(f), cond, sizeof cond);
+    text_buffer t;
+    t.add("Not read unless ");
+    t.add(cond);
+    t.add(": nothing here that the library would read.");
+    w_.string("description", t.text());
     w_.begin_object("not");
     json_kind kind = read_kind(f);
     w_.string("type", json_kind_name(kind));
     if (kind == json_kind::array) {
         w_.integer("minItems", 1);
-    } else if (kind == json_kind::object) {
+    } else if (kind == json_kind::object && holds_keys(*f.sub)) {
         w_.begin_array("anyOf");
         each_member(*f.sub, [this](const vlox::field_desc &k, const vlox::field_desc *alt) {
             for (const vlox::field_desc *key : {&k, alt}) {
@@ -337,34 +379,6 @@ void schema_writer::property(const vlox::field_desc &f) noexcept {
     field_members(f);
     w_.end_object();
 }
-
-// A bounded text, built in pieces.
-class text_buffer {
-  public:
-    void add(std::string_view s) noexcept {
-        size_t n = s.size() < sizeof buf_ - 1 - len_ ? s.size() : sizeof buf_ - 1 - len_;
-        std::memcpy(buf_ + len_, s.data(), n);
-        len_ += n;
-        buf_[len_] = '\0';
-    }
-    void add_int(long long v) noexcept {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%lld", v);
-        add(digits);
-    }
-    // A sentence: after a blank when it is not the first.
-    void sentence(std::string_view s) noexcept {
-        if (len_ > 0)
-            add(" ");
-        add(s);
-    }
-    bool empty() const noexcept { return len_ == 0; }
-    const char *text() const noexcept { return buf_; }
-
-  private:
-    char buf_[1024] = "";
-    size_t len_ = 0;
-};
 
 void schema_writer::description(const vlox::field_desc &f) noexcept {
     const vlox::field_rule &r = rule_of(f);
