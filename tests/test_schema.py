@@ -70,7 +70,7 @@ def error_paths(validator, message):
 def finding_paths(type_number, message):
     rc, out, err = tool(["--check", str(type_number)],
                         json.dumps(message, ensure_ascii=False).encode())
-    if rc not in (0, 1):
+    if rc not in (0, 1) or err:
         fail("--check %s: exit status %d: %s" % (type_number, rc, err))
     paths = set()
     for line in out.splitlines():

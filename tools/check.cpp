@@ -41,7 +41,8 @@ struct instance {
 void append(char *out, std::string_view s) {
     size_t len = std::strlen(out);
     size_t n = s.size() < max_pattern - 1 - len ? s.size() : max_pattern - 1 - len;
-    std::memcpy(out + len, s.data(), n);
+    if (n > 0) // an empty view may have no data
+        std::memcpy(out + len, s.data(), n);
     out[len + n] = '\0';
 }
 
@@ -104,7 +105,7 @@ bool lists_key(const vlox::record_desc &d, const char *key, size_t len) {
         if (f.kind == vlox::field_kind::record && f.key.empty()) {
             if (lists_key(*f.sub, key, len))
                 return true;
-        } else if (f.key.size() == len && std::memcmp(f.key.data(), key, len) == 0) {
+        } else if (f.key.size() == len && (len == 0 || std::memcmp(f.key.data(), key, len) == 0)) {
             return true;
         }
     }

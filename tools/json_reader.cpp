@@ -452,7 +452,7 @@ const json_value *json_member(const json_value *obj, const char *key, size_t len
     if (!obj || obj->kind != json_kind::object)
         return nullptr;
     for (const json_value *m = obj->first; m; m = m->next) {
-        if (m->key_len == len && std::memcmp(m->key, key, len) == 0)
+        if (m->key_len == len && (len == 0 || std::memcmp(m->key, key, len) == 0))
             return m;
     }
     return nullptr;

@@ -91,7 +91,8 @@ class text_buffer {
   public:
     void add(std::string_view s) noexcept {
         size_t n = s.size() < sizeof buf_ - 1 - len_ ? s.size() : sizeof buf_ - 1 - len_;
-        std::memcpy(buf_ + len_, s.data(), n);
+        if (n > 0) // an empty view may have no data
+            std::memcpy(buf_ + len_, s.data(), n);
         len_ += n;
         buf_[len_] = '\0';
     }
