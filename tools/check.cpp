@@ -36,23 +36,29 @@ struct instance {
     unsigned level;
 };
 
-// Appends `s` to the text in `out` (of max_pattern bytes), cut where it is
-// full: a pattern cut so matches nothing that the descriptions hold.
-void append(char *out, std::string_view s) {
+// Appends the `n` bytes at `s` to the text in `out` (of max_pattern bytes),
+// cut where it is full: a pattern cut so matches nothing that the
+// descriptions hold.
+void append(char *out, const char *s, size_t n) {
     size_t len = std::strlen(out);
-    size_t n = s.size() < max_pattern - 1 - len ? s.size() : max_pattern - 1 - len;
+    if (n > max_pattern - 1 - len)
+        n = max_pattern - 1 - len;
     if (n > 0) // an empty view may have no data
-        std::memcpy(out + len, s.data(), n);
+        std::memcpy(out + len, s, n);
     out[len + n] = '\0';
 }
 
-// The pattern `pattern`/`key`, and `suffix`.
+void append(char *out, const char *s) {
+    append(out, s, std::strlen(s));
+}
+
+// The pattern `pattern`/`key` (`pattern` alone for no key), and `suffix`.
 void join(char *out, const char *pattern, std::string_view key, const char *suffix) {
     *out = '\0';
     append(out, pattern);
-    if (*pattern)
+    if (*pattern && !key.empty())
         append(out, "/");
-    append(out, key);
+    append(out, key.data(), key.size());
     append(out, suffix);
 }
 
@@ -66,7 +72,7 @@ void pattern_of(const json_value *v, char *out) {
     char up[max_pattern];
     pattern_of(v->parent, up);
     if (v->parent->kind == json_kind::array)
-        join(out, "", up, "[]");
+        join(out, up, {}, "[]");
     else
         join(out, up, std::string_view(v->key, v->key_len), "");
 }
@@ -221,7 +227,7 @@ void checker::add_levels(const vlox::record_desc &d, const char *pattern) noexce
     if (n_levels_ == max_levels)
         return;
     level &l = levels_[n_levels_++];
-    join(l.pattern, "", pattern, "");
+    join(l.pattern, pattern, {}, "");
     l.desc = &d;
     for (uint32_t i = 0; i < d.n_fields; i++) {
         const vlox::field_desc &f = d.fields[i];
@@ -476,13 +482,15 @@ void checker::check_number(const json_value *v, const vlox::field_desc &f) noexc
 void checker::check_count(const json_value *obj, const vlox::field_desc &f) noexcept {
     const vlox::field_rule &r = rule_of(f);
     const json_value *arr = obj;
-    // (substr could throw; the tool has no C++ runtime.)
+    // (No substr, which could throw, and no find: see view_of.)
     for (std::string_view path = r.counts;;) {
-        size_t slash = path.find('/');
-        arr = member(arr, std::string_view(path.data(), slash < path.size() ? slash : path.size()));
-        if (slash == std::string_view::npos)
+        const void *slash = std::memchr(path.data(), '/', path.size());
+        size_t len = slash ? static_cast<size_t>(static_cast<const char *>(slash) - path.data())
+                           : path.size();
+        arr = member(arr, std::string_view(path.data(), len));
+        if (!slash)
             break;
-        path.remove_prefix(slash + 1);
+        path.remove_prefix(len + 1);
     }
     if (!arr || arr->kind != json_kind::array)
         return;

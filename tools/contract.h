@@ -17,8 +17,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace vlox_tool {
+
+// A view of a C string. The tool makes none with the view's own
+// constructor (nor uses its find): unoptimised, those define functions of
+// the C++ library's headers, which the library defines too, in the tool
+// (tests/check_tool.cmake).
+inline std::string_view view_of(const char *s) noexcept {
+    return std::string_view(s, std::strlen(s));
+}
 
 // The JSON kind the library reads the field from: a string for a text, a
 // number for a number text or an integer, an object for a record or an

@@ -89,6 +89,8 @@ class json_writer {
 // A bounded text, built in pieces.
 class text_buffer {
   public:
+    // (A C string is not made a view: see view_of.)
+    void add(const char *s) noexcept { add(view_of(s)); }
     void add(std::string_view s) noexcept {
         size_t n = s.size() < sizeof buf_ - 1 - len_ ? s.size() : sizeof buf_ - 1 - len_;
         if (n > 0) // an empty view may have no data
@@ -102,7 +104,7 @@ class text_buffer {
         add(digits);
     }
     // A sentence: after a blank when it is not the first.
-    void sentence(std::string_view s) noexcept {
+    void sentence(const char *s) noexcept {
         if (len_ > 0)
             add(" ");
         add(s);
@@ -489,7 +491,7 @@ void write_all_schemas(std::FILE *out) noexcept {
              " reads, one schema each under $defs, by the name of the type's record.");
     w.begin_object("$defs");
     for (int32_t i = 0; i < row_cnt; i++) {
-        w.begin_key_object(rows[i].name);
+        w.begin_key_object(view_of(rows[i].name));
         type_members(w, rows[i]);
         w.end_object();
     }
