@@ -37,8 +37,9 @@ endif()
 # CMAKE_<LANG>_FLAGS, CMAKE_EXE_LINKER_FLAGS and CMAKE_SHARED_LINKER_FLAGS
 # (and their _<CONFIG> forms), which CFLAGS, CXXFLAGS and LDFLAGS set at the
 # first configure. VLOXMSG_FLAGS_SANITIZE says whether they do: the library
-# then links without --no-undefined (src/vloxmsglib/CMakeLists.txt), and
-# with clang the programs linked as C link as C++ (below).
+# then links without --no-undefined (src/vloxmsglib/CMakeLists.txt), with
+# clang the programs linked as C link as C++ (below), and the stack probe,
+# which would measure the sanitizer's own stack use, is not built.
 set(VLOXMSG_FLAGS_SANITIZE OFF)
 foreach(_config "" ${CMAKE_BUILD_TYPE} ${CMAKE_CONFIGURATION_TYPES})
   if(_config)

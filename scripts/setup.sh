@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12 (as root), only the
 # packages that are missing.
 set -eu
-PACKAGES="cmake make g++ gcc pkg-config libyajl-dev libgtest-dev"
+PACKAGES="cmake make g++ gcc pkg-config libyajl-dev libgtest-dev python3-jsonschema"
 [ $# -gt 0 ] && PACKAGES="$PACKAGES $*"
 # A package counts as present when its native (or architecture-independent)
 # copy is installed; a foreign-architecture copy alone does not count.

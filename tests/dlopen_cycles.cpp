@@ -11,6 +11,8 @@
 //    it was after the tenth (nothing is left behind per cycle or thread).
 // Exit status 0 when both hold, 1 when one does not; a crash is a failure.
 // DLOPEN_CYCLES_ALL=1 in the environment prints the heap after every cycle.
+#include "vloxmsg.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -26,8 +28,11 @@
 
 namespace {
 
-typedef int32_t (*parse_fn)(const char *, void **, int32_t);
-typedef int32_t (*delete_fn)(void *);
+// The entry points' own types: UBSan's function type check (clang) holds a
+// call through a pointer of another type for undefined, as it is. Only the
+// types come from the header; the functions come from dlsym.
+using parse_fn = decltype(&vlox_parse_json_msg);
+using delete_fn = decltype(&vlox_delete_json_msg);
 
 struct library {
     void *handle = nullptr;
@@ -54,7 +59,7 @@ library load() {
 }
 
 bool call(const library &l) {
-    void *msg = nullptr;
+    vlox_json_msg *msg = nullptr;
     if (l.parse(sample.c_str(), &msg, sample_type) != 0)
         return false;
     return l.del(msg) == 0;

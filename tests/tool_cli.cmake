@@ -1,6 +1,6 @@
 # The vloxmsg tool as a user runs it: options, type names, standard input,
 # "--", the reasons of unreadable input and of failed writes, --describe of
-# every registered type.
+# every registered type, --schema and --check.
 #   cmake -DTOOL=vloxmsg -DVERSION=1.0.0 -DEXAMPLES=examples [-DEMULATOR=a|b|c]
 #         -DSCRATCH=dir -P tool_cli.cmake
 # EMULATOR (its words separated by |) runs the tool of a cross build.
@@ -98,8 +98,10 @@ expect("TYPE -- FILE FILE" 2 "^$" "^usage: ")
 file(WRITE ${SCRATCH}/large.json "{\"sumnumber\":\"1\",\"result\":[{\"city_code\":\"")
 string(REPEAT "x" 20000 long_code)
 file(APPEND ${SCRATCH}/large.json "${long_code}\"}]}")
+file(WRITE ${SCRATCH}/faulty.json "{\"sumnumber\":2,\"result\":{}}")
 foreach(cmd "6002;${sample}" "6002;${SCRATCH}/large.json" "6002;${SCRATCH}/empty_object.json"
-            "--list" "--describe;6002" "--help" "--version")
+            "--list" "--describe;6002" "--help" "--version" "--schema;all"
+            "--check;6002;${SCRATCH}/faulty.json")
   execute_process(COMMAND ${emulator} ${TOOL} ${cmd} OUTPUT_FILE /dev/full
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   set(out "")
@@ -147,4 +149,45 @@ endforeach()
 run(--describe 999999)
 expect("--describe 999999" 1 "^$" "message type 999999 is not read by this library")
 
-message(STATUS "vloxmsg: options, names, input and --describe of ${n_rows} types checked")
+# --schema: by number and by name alike, "all", a type the library does not
+# read (exit status 1), a usage error.
+run(--schema 6002)
+expect("--schema 6002" 0
+  "^{\n  \"[$]schema\": \"https://json-schema.org/draft/2020-12/schema\",\n  \"title\": \"6002 weather_info\",\n"
+  "^$")
+set(by_number "${out}")
+run(--schema weather_info)
+if(NOT out STREQUAL by_number)
+  fail("--schema weather_info: not the output of --schema 6002")
+endif()
+run(--schema all)
+expect("--schema all" 0 "\n  \"[$]defs\": {\n    \"weather_city\": {\n" "^$")
+run(--schema 999999)
+expect("--schema 999999" 1 "^$" "message type 999999 is not read by this library")
+run(--schema)
+expect("--schema" 2 "^$" "^usage: ")
+
+# --check: a sample has no findings (exit status 0), a faulty message one
+# line each (1), from a file, from "-" and from standard input; a text that
+# is not JSON is a finding; unreadable input and usage errors give 2.
+run(--check 6002 ${sample})
+expect("--check 6002 sample" 0 "^$" "^$")
+set(faulty_lines "^sumnumber: number, read as null \\(the library reads a text here\\)\nresult: object, the parse fails with -3 \\(the library reads an array here\\)\n$")
+foreach(form "6002;${SCRATCH}/faulty.json" "weather_info;-;INPUT;${SCRATCH}/faulty.json"
+             "6002;INPUT;${SCRATCH}/faulty.json")
+  run(--check ${form})
+  expect("--check ${form}" 1 "${faulty_lines}" "^$")
+endforeach()
+file(WRITE ${SCRATCH}/not_json.json "{\"result\": [")
+run(--check 6002 ${SCRATCH}/not_json.json)
+expect("--check of a text that is not JSON" 1 "^\\(root\\): not JSON, the parse fails with -3\n$" "^$")
+run(--check 6002 ${SCRATCH}/does_not_exist.json)
+expect("--check missing file" 2 "^$" "cannot open '.*does_not_exist.json': No such file or directory")
+run(--check 999999 ${sample})
+expect("--check 999999" 1 "^$" "message type 999999 is not read by this library")
+run(--check no_such_record ${sample})
+expect("--check no_such_record" 2 "^$" "unknown message type 'no_such_record'")
+run(--check 6002 a.json b.json)
+expect("--check TYPE FILE FILE" 2 "^$" "^usage: ")
+
+message(STATUS "vloxmsg: options, names, input, --describe of ${n_rows} types, --schema and --check checked")

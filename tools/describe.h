@@ -23,6 +23,7 @@ struct row {
     const char *family; // vehicle, portal, audio or music
     const char *what;   // what the message carries, in words
     const vlox::record_desc *desc;
+    int32_t missing_result; // the family's result when a required node is missing
 };
 
 extern const row rows[];

@@ -12,7 +12,12 @@
 namespace vlox_tool {
 
 #define ROW(type, family, prefix, name, what)                                                      \
-    {type, #prefix #name, #family, what, &vlox::family::prefix##name##_desc},
+    {type,                                                                                         \
+     #prefix #name,                                                                                \
+     #family,                                                                                      \
+     what,                                                                                         \
+     &vlox::family::prefix##name##_desc,                                                           \
+     vlox::family::missing_node_result},
 const row rows[] = {VLOX_MESSAGES(ROW)};
 #undef ROW
 

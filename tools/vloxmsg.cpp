@@ -7,20 +7,31 @@
 //                             options (before TYPE or before FILE).
 //   vloxmsg --describe TYPE   the payload record of TYPE as the library
 //                             reads it.
+//   vloxmsg --schema TYPE     the JSON Schema of the message that the
+//                             library reads for TYPE ("all": every type).
+//   vloxmsg --check TYPE [FILE]
+//                             where the message differs from what the
+//                             library reads for TYPE, a line each.
 //   vloxmsg --list            every registered message type.
 //   vloxmsg --help, --version
 //
 // The library prints the dump or its failure lines; the tool then prints
 // "result: N (meaning)". Exit status: 0 on success, 1 on a failure result
-// (or --describe of a type the library does not read), 2 on a usage error,
+// (or --describe or --schema of a type the library does not read, or a
+// --check that found something), 2 on a usage error,
 // an unreadable input or a failed write to standard output ("vloxmsg: write
 // error: REASON" on standard error).
 //
 // Parses go through the library the tool is linked with (the shared
 // library, when it is built), so the tool runs exactly what an application
 // gets. The tool uses no C++ runtime.
+#include "contract.h"
 #include "describe.h"
+#include "json_reader.h"
 #include "vloxmsg.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -33,6 +44,8 @@ namespace {
 const char usage_text[] =
     "usage: vloxmsg [--] TYPE [FILE]\n"
     "       vloxmsg --describe TYPE\n"
+    "       vloxmsg --schema TYPE | all\n"
+    "       vloxmsg --check TYPE [FILE]\n"
     "       vloxmsg --list\n"
     "       vloxmsg --help | --version\n"
     "\n"
@@ -46,18 +59,32 @@ const char usage_text[] =
     "                   the library reads them, with their kinds and nesting;\n"
     "                   \"own rule\" marks a field that the message's own code\n"
     "                   finds and fills\n"
+    "  --schema TYPE    a JSON Schema (draft 2020-12) of the message that the\n"
+    "                   library reads for TYPE: every key it reads with its kind\n"
+    "                   and nesting, the keys without which the parse fails as\n"
+    "                   required, other keys allowed; \"all\": one document with\n"
+    "                   the schema of every type under $defs\n"
+    "  --check TYPE [FILE]\n"
+    "                   reads the message (standard input without FILE or for\n"
+    "                   \"-\") and prints a line for each place where it differs\n"
+    "                   from what the library reads: a key of another kind, a\n"
+    "                   required key missing (with the result of the parse), a\n"
+    "                   number read as another value, a key at another level, an\n"
+    "                   announced count the library warns about; no dump\n"
     "  --list           the registered message types: number, record, family,\n"
     "                   what the message carries\n"
     "  --help           this text\n"
     "  --version        the version of vloxmsg\n"
     "\n"
-    "Exit status: 0 success, 1 failure result, 2 usage error, unreadable input or\n"
-    "failed write to standard output.\n";
+    "Exit status: 0 success (--check: nothing found), 1 failure result (--check:\n"
+    "something found), 2 usage error, unreadable input or failed write to\n"
+    "standard output.\n";
 
 int usage_error(const char *what, const char *arg) {
     if (what)
         std::fprintf(stderr, "vloxmsg: %s '%s'\n", what, arg);
-    std::fputs("usage: vloxmsg [--] TYPE [FILE] | --describe TYPE | --list | --help | --version\n",
+    std::fputs("usage: vloxmsg [--] TYPE [FILE] | --describe TYPE | --schema TYPE|all |\n"
+               "       --check TYPE [FILE] | --list | --help | --version\n",
                stderr);
     return 2;
 }
@@ -213,20 +240,130 @@ int list_types() {
     return finish(0);
 }
 
-int describe(const char *arg) {
+// The row of a registered type for the options that work from the
+// descriptions; 2 for a TYPE that is neither a number nor a declared name,
+// 1 (with the reason on standard error) for a type the library does not
+// read, else 0.
+int registered_row(const char *arg, const vlox_tool::row **r) {
     int32_t type = 0;
     if (!parse_type(arg, &type))
         return usage_error("unknown message type", arg);
-    const vlox_tool::row *r = vlox_tool::find_row(type);
-    if (!r) {
+    *r = vlox_tool::find_row(type);
+    if (!*r) {
         const char *name = declared_name(type);
         std::fprintf(stderr, "vloxmsg: message type %d%s%s%s is not read by this library\n", type,
                      name ? " (" : "", name ? name : "", name ? ")" : "");
         return 1;
     }
+    return 0;
+}
+
+int describe(const char *arg) {
+    const vlox_tool::row *r = nullptr;
+    if (int status = registered_row(arg, &r))
+        return status;
     errno = 0;
     vlox_tool::describe_row(stdout, *r);
     return finish(0);
+}
+
+int schema(const char *arg) {
+    errno = 0;
+    if (std::strcmp(arg, "all") == 0) {
+        vlox_tool::write_all_schemas(stdout);
+        return finish(0);
+    }
+    const vlox_tool::row *r = nullptr;
+    if (int status = registered_row(arg, &r))
+        return status;
+    vlox_tool::write_schema(stdout, *r);
+    return finish(0);
+}
+
+// The message text from FILE, or from standard input without one or for
+// "-"; null after the reason is printed.
+char *read_message(const char *path) {
+    char *text = nullptr;
+    if (!path || std::strcmp(path, "-") == 0) {
+        text = read_all(stdin);
+        if (!text)
+            std::fprintf(stderr, "vloxmsg: cannot read standard input: %s\n", std::strerror(errno));
+        return text;
+    }
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) {
+        std::fprintf(stderr, "vloxmsg: cannot open '%s': %s\n", path, std::strerror(errno));
+        return nullptr;
+    }
+    text = read_all(f);
+    int err = errno;
+    std::fclose(f);
+    if (!text)
+        std::fprintf(stderr, "vloxmsg: cannot read '%s': %s\n", path, std::strerror(err));
+    return text;
+}
+
+// Whether the library takes the text for JSON: it parses every text before
+// it looks its type up, so for a type that it does not read it gives -1 for
+// JSON and -3 for a text that is not (-2 when the heap is exhausted). The
+// report it prints for the latter is kept off the tool's output.
+int32_t library_verdict(const char *text) {
+    int32_t unread = INT32_MIN;
+    while (vlox_tool::find_row(unread))
+        unread++;
+    std::fflush(stdout);
+    int saved = dup(STDOUT_FILENO);
+    int null_out = open("/dev/null", O_WRONLY);
+    bool silenced = saved >= 0 && null_out >= 0 && dup2(null_out, STDOUT_FILENO) >= 0;
+    vlox_json_msg *msg = nullptr;
+    int32_t rc = vlox_parse_json_msg(text, &msg, unread);
+    vlox_delete_json_msg(msg);
+    std::fflush(stdout);
+    if (silenced)
+        dup2(saved, STDOUT_FILENO);
+    if (saved >= 0)
+        close(saved);
+    if (null_out >= 0)
+        close(null_out);
+    return rc;
+}
+
+int check(const char *type_arg, const char *path) {
+    const vlox_tool::row *r = nullptr;
+    if (int status = registered_row(type_arg, &r))
+        return status;
+    char *text = read_message(path);
+    if (!text)
+        return 2;
+    int32_t verdict = library_verdict(text);
+    if (verdict == VLOX_ERR_NOMEM) {
+        std::free(text);
+        std::fputs("vloxmsg: out of memory\n", stderr);
+        return 2;
+    }
+    if (verdict == VLOX_ERR_PARSE) {
+        std::free(text);
+        errno = 0;
+        std::printf("(root): not JSON, the parse fails with %d\n", VLOX_ERR_PARSE);
+        return finish(1);
+    }
+    // The document's texts point into the message text.
+    char reason[200] = "";
+    vlox_tool::json_doc *doc = vlox_tool::json_read(text, reason, sizeof reason);
+    if (!doc) {
+        std::free(text);
+        std::fprintf(stderr, "vloxmsg: cannot read the message: %s\n", reason);
+        return 2;
+    }
+    errno = 0;
+    int found = vlox_tool::check_message(stdout, *r, vlox_tool::json_root(doc));
+    vlox_tool::json_free(doc);
+    std::free(text);
+    if (found < 0) {
+        std::fputs("vloxmsg: out of memory\n", stderr);
+        return 2;
+    }
+    return finish(found > 0 ? 1 : 0);
 }
 
 int parse(const char *type_arg, const char *path) {
@@ -234,27 +371,9 @@ int parse(const char *type_arg, const char *path) {
     if (!parse_type(type_arg, &type))
         return usage_error("unknown message type", type_arg);
 
-    char *text = nullptr;
-    if (!path || std::strcmp(path, "-") == 0) {
-        text = read_all(stdin);
-        if (!text) {
-            std::fprintf(stderr, "vloxmsg: cannot read standard input: %s\n", std::strerror(errno));
-            return 2;
-        }
-    } else {
-        std::FILE *f = std::fopen(path, "rb");
-        if (!f) {
-            std::fprintf(stderr, "vloxmsg: cannot open '%s': %s\n", path, std::strerror(errno));
-            return 2;
-        }
-        text = read_all(f);
-        int err = errno;
-        std::fclose(f);
-        if (!text) {
-            std::fprintf(stderr, "vloxmsg: cannot read '%s': %s\n", path, std::strerror(err));
-            return 2;
-        }
-    }
+    char *text = read_message(path);
+    if (!text)
+        return 2;
 
     vlox_json_msg *msg = nullptr;
     errno = 0;
@@ -308,6 +427,11 @@ int main(int argc, char **argv) {
         return argc == 2 ? list_types() : usage_error(nullptr, nullptr);
     if (std::strcmp(first, "--describe") == 0)
         return argc == 3 ? describe(argv[2]) : usage_error(nullptr, nullptr);
+    if (std::strcmp(first, "--schema") == 0)
+        return argc == 3 ? schema(argv[2]) : usage_error(nullptr, nullptr);
+    if (std::strcmp(first, "--check") == 0)
+        return argc == 3 || argc == 4 ? check(argv[2], argc == 4 ? argv[3] : nullptr)
+                                      : usage_error(nullptr, nullptr);
     if (is_option(first))
         return usage_error("unknown option", first);
     // vloxmsg TYPE -- [FILE]

@@ -13,6 +13,21 @@
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
+//
+// The rules of the family's code that the entries state (field_rule): an
+// object message requires its "retData" object, the started track its
+// announcer; a missing one fails the parse with missing_node_result. A
+// found track without its album is reported, and the parse goes on. The
+// album browse page reads its tracks only when "total_page" is not 0.
+
+namespace vlox::audio {
+
+// The result of every failure of the family: "[func][line] Error".
+inline constexpr int32_t missing_node_result = VLOX_ERR_NO_TYPE;
+
+inline constexpr vlox::field_rule tracks_with_pages =
+    vlox::read_only_if({}, vlox::read_test::differs, "total_page", 0);
+} // namespace vlox::audio
 
 // The result headers: what their parses read from the root. A list payload
 // starts with its header's fields, at the header's offsets (checked where
@@ -101,7 +116,8 @@ constexpr vlox::field_desc object_header() {
 #define XM_PAGED_LIST(T) page_header<T>(), VLOX_ARRAY_MANUAL(T, retData_count, retData)
 // An object payload: the header texts, then the fields that `part` (of T)
 // describes, read from the required "retData" object by the object parse.
-#define XM_OBJECT(T, part) object_header<T>(), VLOX_OBJECT_MANUAL(T, "retData", part)
+#define XM_OBJECT(T, part)                                                                         \
+    object_header<T>(), VLOX_RULED(VLOX_OBJECT_MANUAL(T, "retData", part), vlox::fails_without)
 } // namespace vlox::audio
 
 template <>
@@ -278,7 +294,7 @@ struct vlox::desc_of<xm_search_track> {
         VLOX_TEXT(xm_search_track, cover_url_small),
         VLOX_INT(xm_search_track, duration),
         VLOX_INT(xm_search_track, id),
-        VLOX_RECORD_MANUAL(xm_search_track, subordinated_album),
+        VLOX_RULED(VLOX_RECORD_MANUAL(xm_search_track, subordinated_album), reported_without),
     };
     static constexpr record_desc value = make_record<xm_search_track>(fields);
 };
@@ -335,7 +351,7 @@ inline constexpr vlox::field_desc track_started_fields[] = {
     VLOX_TEXT(xm_track_play_started, track_intro),
     VLOX_TEXT(xm_track_play_started, track_tags),
     VLOX_TEXT(xm_track_play_started, track_title),
-    VLOX_RECORD_MANUAL(xm_track_play_started, announcer),
+    VLOX_RULED(VLOX_RECORD_MANUAL(xm_track_play_started, announcer), vlox::fails_without),
 };
 inline constexpr vlox::record_desc track_started =
     vlox::make_record<xm_track_play_started>(track_started_fields);
@@ -350,7 +366,9 @@ inline constexpr vlox::record_desc play_status =
 inline constexpr vlox::field_desc xm_categories_list_fields[] = {XM_LIST(xm_categories_list)};
 inline constexpr vlox::field_desc xm_tag_list_fields[] = {XM_LIST(xm_tag_list)};
 inline constexpr vlox::field_desc xm_albums_list_fields[] = {XM_PAGED_LIST(xm_albums_list)};
-inline constexpr vlox::field_desc xm_albums_browse_fields[] = {XM_PAGED_LIST(xm_albums_browse)};
+inline constexpr vlox::field_desc xm_albums_browse_fields[] = {
+    page_header<xm_albums_browse>(),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(xm_albums_browse, retData_count, retData), tracks_with_pages)};
 inline constexpr vlox::field_desc xm_live_province_fields[] = {XM_LIST(xm_live_province)};
 inline constexpr vlox::field_desc xm_live_city_fields[] = {XM_LIST(xm_live_city)};
 inline constexpr vlox::field_desc xm_live_radio_of_city_fields[] = {

@@ -13,6 +13,22 @@
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
+//
+// The rules of the family's code that the entries state (field_rule): the
+// song list requires its "resContent" and songs, unless its "resCode" is -1;
+// a player event reads its "resContent" only when its "resCode" is 0, and
+// requires it then. A missing one fails the parse with missing_node_result.
+
+namespace vlox::music {
+
+// The result of every failure of the family: "[func][line] Error".
+inline constexpr int32_t missing_node_result = VLOX_ERR_NO_TYPE;
+
+inline constexpr vlox::field_rule content_unless_no_list =
+    vlox::read_only_if(vlox::fails_without, vlox::read_test::differs, "resCode", -1);
+inline constexpr vlox::field_rule content_of_success =
+    vlox::read_only_if(vlox::fails_without, vlox::read_test::equals, "resCode", 0);
+} // namespace vlox::music
 
 template <>
 struct vlox::desc_of<baidu_header> {
@@ -42,14 +58,15 @@ namespace vlox::music {
 // and the songs of "mItems", or of "newSongsList" when "mItems" is no array.
 inline constexpr vlox::field_desc music_list_content_fields[] = {
     VLOX_INT_MANUAL(baidu_music_list, mCount),
-    VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems), vlox::fails_without),
     VLOX_ARRAY_INSTEAD(baidu_music_list, mItems_count, mItems, "newSongsList"),
 };
 inline constexpr vlox::record_desc music_list_content =
     vlox::make_record<baidu_music_list>(music_list_content_fields);
 inline constexpr vlox::field_desc baidu_music_list_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_music_list, header),
-    VLOX_OBJECT_MANUAL(baidu_music_list, "resContent", music_list_content),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_music_list, "resContent", music_list_content),
+               content_unless_no_list),
 };
 inline constexpr vlox::record_desc baidu_music_list_desc =
     vlox::make_record<baidu_music_list>(baidu_music_list_fields);
@@ -65,7 +82,7 @@ inline constexpr vlox::record_desc play_cb_values =
     vlox::make_record<baidu_play_cb>(play_cb_values_fields);
 inline constexpr vlox::field_desc baidu_play_cb_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_cb, header),
-    VLOX_OBJECT_MANUAL(baidu_play_cb, "resContent", play_cb_values),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_cb, "resContent", play_cb_values), content_of_success),
 };
 
 inline constexpr vlox::field_desc player_status_values_fields[] = {
@@ -75,7 +92,8 @@ inline constexpr vlox::record_desc player_status_values =
     vlox::make_record<baidu_player_status>(player_status_values_fields);
 inline constexpr vlox::field_desc baidu_player_status_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_player_status, header),
-    VLOX_OBJECT_MANUAL(baidu_player_status, "resContent", player_status_values),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_player_status, "resContent", player_status_values),
+               content_of_success),
 };
 
 inline constexpr vlox::field_desc play_position_values_fields[] = {
@@ -85,7 +103,8 @@ inline constexpr vlox::record_desc play_position_values =
     vlox::make_record<baidu_play_position>(play_position_values_fields);
 inline constexpr vlox::field_desc baidu_play_position_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_position, header),
-    VLOX_OBJECT_MANUAL(baidu_play_position, "resContent", play_position_values),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_position, "resContent", play_position_values),
+               content_of_success),
 };
 
 inline constexpr vlox::field_desc play_progress_values_fields[] = {
@@ -95,7 +114,8 @@ inline constexpr vlox::record_desc play_progress_values =
     vlox::make_record<baidu_play_progress>(play_progress_values_fields);
 inline constexpr vlox::field_desc baidu_play_progress_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_progress, header),
-    VLOX_OBJECT_MANUAL(baidu_play_progress, "resContent", play_progress_values),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_progress, "resContent", play_progress_values),
+               content_of_success),
 };
 
 // The free count is a text (a number sent for it gives null).
@@ -106,7 +126,8 @@ inline constexpr vlox::record_desc play_freecnt_values =
     vlox::make_record<baidu_play_freecnt>(play_freecnt_values_fields);
 inline constexpr vlox::field_desc baidu_play_freecnt_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_freecnt, header),
-    VLOX_OBJECT_MANUAL(baidu_play_freecnt, "resContent", play_freecnt_values),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_freecnt, "resContent", play_freecnt_values),
+               content_of_success),
 };
 inline constexpr vlox::record_desc baidu_play_cb_desc =
     vlox::make_record<baidu_play_cb>(baidu_play_cb_fields);

@@ -13,6 +13,23 @@
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
+//
+// The rules of the family's code that the entries state (field_rule): every
+// message requires its "resContent" and the list or page in it (the city
+// lists at least one city); a missing one fails the parse with
+// missing_node_result. A news item's images are read only when the item has
+// a part list, and the channel list's "totalNum" announces its length.
+
+namespace vlox::portal {
+
+// The result of every failure of the family: "[func][line] Error".
+inline constexpr int32_t missing_node_result = VLOX_ERR_NO_TYPE;
+
+inline constexpr vlox::field_rule channels_announced =
+    vlox::announces("resContent/channelList", "BUG: totalNum");
+inline constexpr vlox::field_rule images_with_parts =
+    vlox::read_only_if({}, vlox::read_test::is_array, "allList");
+} // namespace vlox::portal
 
 template <>
 struct vlox::desc_of<t7q_header> {
@@ -39,14 +56,15 @@ namespace vlox::portal {
 // 1: after the header, the announced count beside "resContent" (which the
 // list's length replaces), then the required list in it.
 inline constexpr vlox::field_desc news_channel_content_fields[] = {
-    VLOX_ARRAY_MANUAL(t7q_news_channel, totalNum, channelList),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(t7q_news_channel, totalNum, channelList), vlox::fails_without),
 };
 inline constexpr vlox::record_desc news_channel_content =
     vlox::make_record<t7q_news_channel>(news_channel_content_fields);
 inline constexpr vlox::field_desc t7q_news_channel_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_news_channel, header),
-    VLOX_INT_MANUAL(t7q_news_channel, totalNum),
-    VLOX_OBJECT_MANUAL(t7q_news_channel, "resContent", news_channel_content),
+    VLOX_RULED(VLOX_INT_MANUAL(t7q_news_channel, totalNum), channels_announced),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(t7q_news_channel, "resContent", news_channel_content),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc t7q_news_channel_desc =
     vlox::make_record<t7q_news_channel>(t7q_news_channel_fields);
@@ -87,7 +105,8 @@ struct vlox::desc_of<t7q_news_item> {
         VLOX_TEXT(t7q_news_item, source),
         VLOX_TEXT(t7q_news_item, title),
         VLOX_ARRAY(t7q_news_item, allList_count, allList),
-        VLOX_ARRAY_MANUAL(t7q_news_item, imageurls_count, imageurls),
+        VLOX_RULED(VLOX_ARRAY_MANUAL(t7q_news_item, imageurls_count, imageurls),
+                   portal::images_with_parts),
     };
     static constexpr record_desc value = make_record<t7q_news_item>(fields);
 };
@@ -98,7 +117,7 @@ struct vlox::desc_of<t7q_news_page> {
         VLOX_TEXT(t7q_news_page, allNum),
         VLOX_TEXT(t7q_news_page, allPages),
         VLOX_TEXT(t7q_news_page, currentPage),
-        VLOX_ARRAY_MANUAL(t7q_news_page, contentlist_count, contentlist),
+        VLOX_RULED(VLOX_ARRAY_MANUAL(t7q_news_page, contentlist_count, contentlist), fails_without),
     };
     static constexpr record_desc value = make_record<t7q_news_page>(fields);
 };
@@ -107,12 +126,12 @@ namespace vlox::portal {
 
 // 2: the header, then the page of "resContent".
 inline constexpr vlox::field_desc news_content_fields[] = {
-    VLOX_RECORD_MANUAL(t7q_news, page),
+    VLOX_RULED(VLOX_RECORD_MANUAL(t7q_news, page), vlox::fails_without),
 };
 inline constexpr vlox::record_desc news_content = vlox::make_record<t7q_news>(news_content_fields);
 inline constexpr vlox::field_desc t7q_news_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_news, header),
-    VLOX_OBJECT_MANUAL(t7q_news, "resContent", news_content),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(t7q_news, "resContent", news_content), vlox::fails_without),
 };
 inline constexpr vlox::record_desc t7q_news_desc = vlox::make_record<t7q_news>(t7q_news_fields);
 
@@ -145,23 +164,27 @@ inline constexpr vlox::record_desc current_city =
 // "resContent"; the search's, "resContent" itself, an array; the current
 // city, "resContent" itself, an object.
 inline constexpr vlox::field_desc weather_city_content_fields[] = {
-    VLOX_ARRAY_MANUAL_OF(t7q_weather_city, cityList_count, cityList, listed_city),
+    VLOX_RULED(VLOX_ARRAY_MANUAL_OF(t7q_weather_city, cityList_count, cityList, listed_city),
+               vlox::fails_without_element),
 };
 inline constexpr vlox::record_desc weather_city_content =
     vlox::make_record<t7q_weather_city>(weather_city_content_fields);
 inline constexpr vlox::field_desc t7q_weather_city_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_weather_city, header),
-    VLOX_OBJECT_MANUAL(t7q_weather_city, "resContent", weather_city_content),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(t7q_weather_city, "resContent", weather_city_content),
+               vlox::fails_without),
 };
 inline constexpr vlox::field_desc t7q_search_weather_city_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_search_weather_city, header),
-    VLOX_ARRAY_MANUAL_KEY_OF(t7q_search_weather_city, cityList_count, cityList, "resContent",
-                             found_city),
+    VLOX_RULED(VLOX_ARRAY_MANUAL_KEY_OF(t7q_search_weather_city, cityList_count, cityList,
+                                        "resContent", found_city),
+               vlox::fails_without_element),
 };
 inline constexpr vlox::field_desc t7q_weather_current_city_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_weather_current_city, header),
-    VLOX_ARRAY_AS_OBJECT(t7q_weather_current_city, cityList_count, cityList, "resContent",
-                         current_city),
+    VLOX_RULED(VLOX_ARRAY_AS_OBJECT(t7q_weather_current_city, cityList_count, cityList,
+                                    "resContent", current_city),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc t7q_weather_city_desc =
     vlox::make_record<t7q_weather_city>(t7q_weather_city_fields);
@@ -213,14 +236,14 @@ inline constexpr vlox::field_desc weather_content_fields[] = {
     VLOX_TEXT(t7q_weather, vis),
     VLOX_TEXT(t7q_weather, pop),
     VLOX_TEXT(t7q_weather, pcpn),
-    VLOX_ARRAY_MANUAL(t7q_weather, weatherlist_count, weatherlist),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(t7q_weather, weatherlist_count, weatherlist), vlox::fails_without),
 };
 inline constexpr vlox::record_desc weather_content =
     vlox::make_record<t7q_weather>(weather_content_fields);
 
 inline constexpr vlox::field_desc t7q_weather_fields[] = {
     VLOX_RECORD_IN_PLACE(t7q_weather, header),
-    VLOX_OBJECT_MANUAL(t7q_weather, "resContent", weather_content),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(t7q_weather, "resContent", weather_content), vlox::fails_without),
 };
 inline constexpr vlox::record_desc t7q_weather_desc =
     vlox::make_record<t7q_weather>(t7q_weather_fields);

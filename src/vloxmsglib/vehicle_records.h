@@ -13,6 +13,31 @@
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
+//
+// The rules of the family's code that the entries state (field_rule): every
+// message's top-level list is required, as are the route's "Result" object
+// and the maintenance status text; a missing one fails the parse with
+// missing_node_result. The lists that announce their length in a text of
+// their own say so on that text, with the warning that a difference prints.
+
+namespace vlox::vehicle {
+
+// The result of a parse that lacks a required node: "data parse failed".
+inline constexpr int32_t missing_node_result = VLOX_ERR_PARSE;
+
+// The announced counts: the team list's "getnumber", the other lists'
+// "sumnumber".
+inline constexpr vlox::field_rule teams_announced = vlox::announces("teams", "invalid data count.");
+inline constexpr vlox::field_rule members_announced =
+    vlox::announces("members", "invalid member count.");
+inline constexpr vlox::field_rule news_announced = vlox::announces("news", "invalid member count.");
+inline constexpr vlox::field_rule mesgtypes_announced =
+    vlox::announces("mesgtypes", "invalid member count.");
+inline constexpr vlox::field_rule messages_announced =
+    vlox::announces("messages", "invalid member count.");
+inline constexpr vlox::field_rule maintain_records_announced =
+    vlox::announces("maintainRecords", "invalid member count.");
+} // namespace vlox::vehicle
 
 // 6001: weather city list.
 
@@ -40,7 +65,7 @@ struct vlox::desc_of<weather_city_prov> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc weather_city_fields[] = {
-    VLOX_ARRAY_MANUAL(weather_city, Result_count, Result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(weather_city, Result_count, Result), vlox::fails_without),
 };
 inline constexpr vlox::record_desc weather_city_desc =
     vlox::make_record<weather_city>(weather_city_fields);
@@ -76,7 +101,7 @@ namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc weather_info_fields[] = {
     VLOX_TEXT(weather_info, sumnumber),
-    VLOX_ARRAY_MANUAL(weather_info, result_count, result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(weather_info, result_count, result), vlox::fails_without),
 };
 inline constexpr vlox::record_desc weather_info_desc =
     vlox::make_record<weather_info>(weather_info_fields);
@@ -100,8 +125,8 @@ namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc team_list_fields[] = {
     VLOX_TEXT(team_list, sumnumber),
-    VLOX_TEXT(team_list, getnumber),
-    VLOX_ARRAY_MANUAL(team_list, teams_count, teams),
+    VLOX_RULED(VLOX_TEXT(team_list, getnumber), teams_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(team_list, teams_count, teams), vlox::fails_without),
 };
 inline constexpr vlox::record_desc team_list_desc = vlox::make_record<team_list>(team_list_fields);
 } // namespace vlox::vehicle
@@ -122,8 +147,8 @@ struct vlox::desc_of<member_list_member> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc member_list_fields[] = {
-    VLOX_TEXT(member_list, sumnumber),
-    VLOX_ARRAY_MANUAL(member_list, members_count, members),
+    VLOX_RULED(VLOX_TEXT(member_list, sumnumber), members_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(member_list, members_count, members), vlox::fails_without),
 };
 inline constexpr vlox::record_desc member_list_desc =
     vlox::make_record<member_list>(member_list_fields);
@@ -144,8 +169,8 @@ struct vlox::desc_of<member_loc_member> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc member_loc_fields[] = {
-    VLOX_TEXT(member_loc, sumnumber),
-    VLOX_ARRAY_MANUAL(member_loc, members_count, members),
+    VLOX_RULED(VLOX_TEXT(member_loc, sumnumber), members_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(member_loc, members_count, members), vlox::fails_without),
 };
 inline constexpr vlox::record_desc member_loc_desc =
     vlox::make_record<member_loc>(member_loc_fields);
@@ -168,7 +193,7 @@ struct vlox::desc_of<news_type_item> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc news_type_fields[] = {
-    VLOX_ARRAY_MANUAL(news_type, newstype_count, newstype),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(news_type, newstype_count, newstype), vlox::fails_without),
 };
 inline constexpr vlox::record_desc news_type_desc = vlox::make_record<news_type>(news_type_fields);
 } // namespace vlox::vehicle
@@ -189,8 +214,8 @@ struct vlox::desc_of<news_item> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc news_fields[] = {
-    VLOX_TEXT(news, sumnumber),
-    VLOX_ARRAY_MANUAL(news, news_count, news),
+    VLOX_RULED(VLOX_TEXT(news, sumnumber), news_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(news, news_count, news), vlox::fails_without),
 };
 inline constexpr vlox::record_desc news_desc = vlox::make_record<news>(news_fields);
 } // namespace vlox::vehicle
@@ -211,8 +236,8 @@ struct vlox::desc_of<short_msg_type_item> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc short_msg_type_fields[] = {
-    VLOX_TEXT(short_msg_type, sumnumber),
-    VLOX_ARRAY_MANUAL(short_msg_type, mesgtypes_count, mesgtypes),
+    VLOX_RULED(VLOX_TEXT(short_msg_type, sumnumber), mesgtypes_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(short_msg_type, mesgtypes_count, mesgtypes), vlox::fails_without),
 };
 inline constexpr vlox::record_desc short_msg_type_desc =
     vlox::make_record<short_msg_type>(short_msg_type_fields);
@@ -235,8 +260,8 @@ struct vlox::desc_of<short_msg_list_item> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc short_msg_list_fields[] = {
-    VLOX_TEXT(short_msg_list, sumnumber),
-    VLOX_ARRAY_MANUAL(short_msg_list, messages_count, messages),
+    VLOX_RULED(VLOX_TEXT(short_msg_list, sumnumber), messages_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(short_msg_list, messages_count, messages), vlox::fails_without),
 };
 inline constexpr vlox::record_desc short_msg_list_desc =
     vlox::make_record<short_msg_list>(short_msg_list_fields);
@@ -277,8 +302,8 @@ struct vlox::desc_of<short_msg_detail_item> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc short_msg_detail_fields[] = {
-    VLOX_TEXT(short_msg_detail, sumnumber),
-    VLOX_ARRAY_MANUAL(short_msg_detail, messages_count, messages),
+    VLOX_RULED(VLOX_TEXT(short_msg_detail, sumnumber), messages_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(short_msg_detail, messages_count, messages), vlox::fails_without),
 };
 inline constexpr vlox::record_desc short_msg_detail_desc =
     vlox::make_record<short_msg_detail>(short_msg_detail_fields);
@@ -287,7 +312,9 @@ inline constexpr vlox::record_desc short_msg_detail_desc =
 
 inline constexpr vlox::field_desc msg_single_attach_fields[] = {
     VLOX_TEXT(msg_single_attach, message_id),
-    VLOX_ARRAY_MANUAL(msg_single_attach, message_multimedia_body_count, message_multimedia_body),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(msg_single_attach, message_multimedia_body_count,
+                                 message_multimedia_body),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc msg_single_attach_desc =
     vlox::make_record<msg_single_attach>(msg_single_attach_fields);
@@ -322,12 +349,13 @@ struct vlox::desc_of<maintain_record> {
 namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc maintain_list_fields[] = {
-    VLOX_TEXT(maintain_list, sumnumber),
-    VLOX_ARRAY_MANUAL(maintain_list, maintainRecords_count, maintainRecords),
+    VLOX_RULED(VLOX_TEXT(maintain_list, sumnumber), maintain_records_announced),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(maintain_list, maintainRecords_count, maintainRecords),
+               vlox::fails_without),
 };
 // The status text is required; the parse reads it itself.
 inline constexpr vlox::field_desc maintain_status_fields[] = {
-    VLOX_TEXT_MANUAL(maintain_status, result),
+    VLOX_RULED(VLOX_TEXT_MANUAL(maintain_status, result), vlox::fails_without),
 };
 inline constexpr vlox::record_desc maintain_list_desc =
     vlox::make_record<maintain_list>(maintain_list_fields);
@@ -373,12 +401,13 @@ namespace vlox::vehicle {
 // The route's fields, all read from its required "Result" object.
 inline constexpr vlox::field_desc route_result_fields[] = {
     VLOX_TEXT(one_key_route, navicondition),
-    VLOX_ARRAY_MANUAL(one_key_route, destination_count, destination),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(one_key_route, destination_count, destination),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc route_result =
     vlox::make_record<one_key_route>(route_result_fields);
 inline constexpr vlox::field_desc one_key_route_fields[] = {
-    VLOX_OBJECT_MANUAL(one_key_route, "Result", route_result),
+    VLOX_RULED(VLOX_OBJECT_MANUAL(one_key_route, "Result", route_result), vlox::fails_without),
 };
 inline constexpr vlox::record_desc one_key_route_desc =
     vlox::make_record<one_key_route>(one_key_route_fields);
@@ -412,19 +441,20 @@ namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc net_key_search_res_fields[] = {
     VLOX_TEXT(net_key_search_res, sumnumber),
-    VLOX_ARRAY_MANUAL(net_key_search_res, result_count, result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(net_key_search_res, result_count, result), vlox::fails_without),
 };
 inline constexpr vlox::field_desc net_poi_search_res_fields[] = {
     VLOX_TEXT(net_poi_search_res, sumnumber),
-    VLOX_ARRAY_MANUAL(net_poi_search_res, result_count, result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(net_poi_search_res, result_count, result), vlox::fails_without),
 };
 inline constexpr vlox::field_desc net_cross_search_res_fields[] = {
     VLOX_TEXT(net_cross_search_res, sumnumber),
-    VLOX_ARRAY_MANUAL(net_cross_search_res, result_count, result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(net_cross_search_res, result_count, result), vlox::fails_without),
 };
 inline constexpr vlox::field_desc net_around_poi_search_res_fields[] = {
     VLOX_TEXT(net_around_poi_search_res, sumnumber),
-    VLOX_ARRAY_MANUAL(net_around_poi_search_res, result_count, result),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(net_around_poi_search_res, result_count, result),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc net_key_search_res_desc =
     vlox::make_record<net_key_search_res>(net_key_search_res_fields);
@@ -453,7 +483,8 @@ namespace vlox::vehicle {
 
 inline constexpr vlox::field_desc send_to_car_fields[] = {
     VLOX_TEXT(send_to_car, sumnumber),
-    VLOX_ARRAY_MANUAL(send_to_car, sendtocar_body_count, sendtocar_body),
+    VLOX_RULED(VLOX_ARRAY_MANUAL(send_to_car, sendtocar_body_count, sendtocar_body),
+               vlox::fails_without),
 };
 inline constexpr vlox::record_desc send_to_car_desc =
     vlox::make_record<send_to_car>(send_to_car_fields);

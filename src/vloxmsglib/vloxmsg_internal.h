@@ -223,6 +223,78 @@ enum class sent_as : uint8_t {
                 // releases the field, the walkers pass over this one
 };
 
+// What a message's own code does with a field beyond reading it: the
+// generic walk reads a field or leaves its absent value, but a message's
+// code may also require it, read it only under a condition, or compare a
+// count that the message announces with an array. Those rules are plain
+// code in the family's source file; the entry of the field states them
+// beside it as data, so that the tool can give the message's contract
+// (vloxmsg --schema and --check) without running that code. Nothing in the
+// library reads them: tests/test_contract.cpp checks, message by message,
+// that the code does what they state.
+
+// What the parse does when the message lacks the field's key or sends it as
+// another JSON kind.
+enum class when_missing : uint8_t {
+    empty,    // the field reads as null, 0 or no elements
+    fails,    // the parse fails with the family's result (missing_node_result)
+    reported, // the family's failure report is printed and the parse goes on
+};
+
+// The condition under which the message's code reads a field at all, on a
+// member of the object that holds it.
+enum class read_test : uint8_t {
+    always,
+    equals,   // the member's integer value (0 when absent) equals the value
+    differs,  // it does not
+    is_array, // the member is an array
+};
+
+struct field_rule {
+    when_missing missing = when_missing::empty;
+    bool not_empty = false; // arrays: one without elements fails like a missing one
+    read_test read_if = read_test::always;
+    std::string_view if_key; // the member the condition tests
+    int32_t if_value = 0;
+    // A text or integer that announces the length of the array at `counts`
+    // (keys from the object that holds the field, separated by '/'): when
+    // they differ, the parse prints `warning` and goes on. A text is read as
+    // strtol reads a base-10 number and compared only when it is sent; an
+    // integer (0 when absent) is always compared.
+    std::string_view counts;
+    std::string_view warning;
+};
+
+// A field that the parse handles as `missing` says when the message lacks it.
+constexpr field_rule missing_rule(when_missing missing, bool not_empty = false) {
+    field_rule r;
+    r.missing = missing;
+    r.not_empty = not_empty;
+    return r;
+}
+
+// The common rules.
+inline constexpr field_rule fails_without = missing_rule(when_missing::fails);
+inline constexpr field_rule fails_without_element = missing_rule(when_missing::fails, true);
+inline constexpr field_rule reported_without = missing_rule(when_missing::reported);
+
+// `r`, applied only when the member `key` passes `test`.
+constexpr field_rule read_only_if(field_rule r, read_test test, std::string_view key,
+                                  int32_t value = 0) {
+    r.read_if = test;
+    r.if_key = key;
+    r.if_value = value;
+    return r;
+}
+
+// A count that announces the length of the array at `path`.
+constexpr field_rule announces(std::string_view path, std::string_view warning) {
+    field_rule r;
+    r.counts = path;
+    r.warning = warning;
+    return r;
+}
+
 // One field of a record: how it is read and released.
 struct field_desc {
     std::string_view key; // JSON key
@@ -233,6 +305,7 @@ struct field_desc {
     uint32_t count_off;     // arrays: the count field
     const record_desc *sub; // arrays: the element record; record: its fields
     sent_as sent = sent_as::kind;
+    const field_rule *rule = nullptr; // what the message's own code does beyond reading it
 };
 
 // A record: its size and its fields, in the order in which they are read.
@@ -341,6 +414,12 @@ constexpr field_desc sent_field(field_desc f, sent_as how) {
     return f;
 }
 
+// The entry `f`, whose message's code follows `rule` beyond reading it.
+constexpr field_desc ruled_field(field_desc f, const field_rule &rule) {
+    f.rule = &rule;
+    return f;
+}
+
 // Entry builders: the member is named once, its key defaults to its name.
 #define VLOX_TEXT(T, m) ::vlox::text_field<T>(#m, offsetof(T, m), &T::m)
 #define VLOX_TEXT_KEY(T, m, key) ::vlox::text_field<T>(key, offsetof(T, m), &T::m)
@@ -385,6 +464,8 @@ constexpr field_desc sent_field(field_desc f, sent_as how) {
     ::vlox::sent_field(                                                                            \
         ::vlox::array_field<T>(key, offsetof(T, count), offsetof(T, m), &T::count, &T::m, true),   \
         ::vlox::sent_as::other_key)
+// The entry `entry`, with the rule of its message's own code (field_rule).
+#define VLOX_RULED(entry, rule) ::vlox::ruled_field(entry, rule)
 
 // Result of the generic walkers; the message entry points turn it into their
 // own printed report and result code.
