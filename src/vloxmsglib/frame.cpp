@@ -77,10 +77,8 @@ void report_parse_error(const char *func, std::string_view err) {
 // The report and result of a block that the message's parse could not
 // have: its family's, under the name of the row's parse operation.
 int32_t report_block_failure(const vlox_callback *row, int line) {
-    if (std::strcmp(row->family, "vehicle") == 0) {
-        vlox::report_at(row->parse_name, line, ", malloc failed");
-        return VLOX_ERR_NOMEM;
-    }
+    if (std::strcmp(row->family, "vehicle") == 0)
+        return vlox::report_malloc_failed(row->parse_name, line);
     return vlox::report_error(row->parse_name, line);
 }
 

@@ -107,6 +107,11 @@ int32_t report_error(const char *func, int line) noexcept {
     return VLOX_ERR_NO_TYPE;
 }
 
+int32_t report_malloc_failed(const char *func, int line) noexcept {
+    report_at(func, line, ", malloc failed");
+    return VLOX_ERR_NOMEM;
+}
+
 void *alloc_block(uint32_t count, uint32_t size) noexcept {
     uint64_t bytes = static_cast<uint64_t>(count) * size;
     if (bytes > static_cast<uint64_t>(INT32_MAX))

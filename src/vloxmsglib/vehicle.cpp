@@ -28,11 +28,6 @@ int32_t data_parse_failed(const char *func, int line) {
     return VLOX_ERR_PARSE;
 }
 
-int32_t malloc_failed(const char *func, int line) {
-    vlox::report_at(func, line, ", malloc failed");
-    return VLOX_ERR_NOMEM;
-}
-
 // The count a list message announces in a text of its own, and the warning
 // printed when it differs from the array's length. The team list compares
 // "getnumber" ("invalid data count."), the member lists, the news list, the
@@ -64,7 +59,7 @@ bool count_differs(const char *text, const node *arr) {
 int32_t parse_list(const char *func, const node *obj, void *rec, const vlox::record_desc &d,
                    announced_count check = {}) {
     if (vlox::fill_record(obj, rec, d) != fill_status::ok)
-        return malloc_failed(func, __LINE__);
+        return vlox::report_malloc_failed(func, __LINE__);
     const vlox::field_desc *list = nullptr;
     for (uint32_t i = 0; i < d.n_fields; i++) {
         if (d.fields[i].kind == vlox::field_kind::array && d.fields[i].manual)
@@ -77,7 +72,7 @@ int32_t parse_list(const char *func, const node *obj, void *rec, const vlox::rec
         vlox::report_at(func, __LINE__, check.warning);
     if (vlox::fill_block_at(arr, &vlox::field_at<int32_t>(rec, list->count_off),
                             static_cast<char *>(rec) + list->offset, *list->sub) != fill_status::ok)
-        return malloc_failed(func, __LINE__);
+        return vlox::report_malloc_failed(func, __LINE__);
     return VLOX_OK;
 }
 

@@ -194,6 +194,9 @@ namespace vlox {
 // The failure report of the portal, audio content and music player parses:
 // prints "[func][line] Error" and gives their failure result, -1.
 int32_t report_error(const char *func, int line) noexcept;
+// The report of a block that a vehicle service parse cannot allocate:
+// prints "[func][line], malloc failed" and gives -2.
+int32_t report_malloc_failed(const char *func, int line) noexcept;
 
 // Owned copy of a tree string (the element itself of an array of strings).
 void copy_node_text(char **field, const node *str) noexcept;
