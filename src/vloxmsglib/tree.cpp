@@ -103,6 +103,9 @@ struct builder {
     size_t depth;
     size_t stack_cap;
     yajl_handle handle;
+    // The bytes the parser had taken when the root container closed; 0
+    // until then (and for a root that is no container).
+    size_t root_end;
 
     // The parser's heap blocks, and where an exhausted heap jumps back to.
     void *yajl_blocks[max_yajl_blocks];
@@ -407,6 +410,8 @@ int builder::open(node *n) noexcept {
 int builder::close() noexcept {
     depth--;
     top = depth > 0 ? &stack[depth - 1] : nullptr;
+    if (depth == 0)
+        root_end = yajl_get_bytes_consumed(handle);
     return 1;
 }
 
@@ -525,12 +530,13 @@ const node *tree_get(const node *obj, std::string_view key, node_kind kind) noex
 namespace {
 
 // The length of a text that ends with a closing bracket and blanks, up to
-// that bracket; 0 for any other text. When the root has closed at the end
-// of those bytes, the blanks after them cannot change the outcome, and the
-// parser is never asked to lex past the end of what it was given (which
-// would cost it its lexer's 2 KB buffer). Only a bracket will do: after a
-// number the parser needs the next byte to end it, and a string or comment
-// that holds the bracket stays open whatever blanks follow.
+// that bracket; 0 for any other text. A parse handed those bytes first
+// whose root closes at the last of them is complete: the blanks after them
+// cannot change the outcome, and the parser is never asked to lex past the
+// end of what it was given (which would cost it its lexer's 2 KB buffer).
+// Whether the root closed there is known from the builder only: the bracket
+// may as well sit in a string or comment that is still open, or follow a
+// root that closed before it.
 size_t bracket_end(const char *json, size_t len) {
     size_t n = len;
     while (n > 0 && (json[n - 1] == ' ' || json[n - 1] == '\n' || json[n - 1] == '\r' ||
@@ -539,27 +545,45 @@ size_t bracket_end(const char *json, size_t len) {
     return n > 0 && (json[n - 1] == '}' || json[n - 1] == ']') ? n : 0;
 }
 
+yajl_handle new_handle(builder *b, const yajl_callbacks *callbacks, yajl_alloc_funcs *funcs) {
+    yajl_handle h = yajl_alloc(callbacks, funcs, b);
+    yajl_config(h, yajl_allow_comments, 1);
+    yajl_config(h, yajl_dont_validate_strings, 1);
+    return h;
+}
+
+// YAJL's verdict on the whole text as one piece, from a parser without
+// callbacks: the error of a text parsed in two pieces that fails in its
+// second piece, whose offset YAJL counts from the start of that piece.
+yajl_handle parse_whole(builder *b, yajl_alloc_funcs *funcs, const unsigned char *text) {
+    yajl_handle h = new_handle(b, nullptr, funcs);
+    b->handle = h;
+    if (yajl_parse(h, text, b->json_len) == yajl_status_ok)
+        yajl_complete_parse(h);
+    return h;
+}
+
 // Parses the first `head` bytes of the builder's text (bracket_end, or all
-// of it when that is 0); unless its root has closed at a bracket there, the
-// rest and the text's end. The error text of a
-// syntax error is copied into the arena. The caller releases YAJL's heap
-// blocks and the builder's stack, whatever the outcome.
+// of it when that is 0); unless its root has closed at the last of them,
+// the rest and the text's end. The error text of a syntax error is YAJL's
+// for the whole text as one piece, copied into the arena. The caller
+// releases YAJL's heap blocks and the builder's stack, whatever the outcome.
 tree_status run_parser(builder *b, size_t head) {
     // After a jump back here only *b is read, which lives outside this frame.
     if (setjmp(b->on_exhausted) != 0)
         return tree_status::no_memory;
 
     yajl_alloc_funcs funcs = {yajl_block_malloc, yajl_block_realloc, yajl_block_free, b};
-    b->handle = yajl_alloc(&tree_callbacks, &funcs, b);
-    yajl_config(b->handle, yajl_allow_comments, 1);
-    yajl_config(b->handle, yajl_dont_validate_strings, 1);
+    b->handle = new_handle(b, &tree_callbacks, &funcs);
     const auto *text = reinterpret_cast<const unsigned char *>(b->json);
     const size_t first = head > 0 ? head : b->json_len;
     yajl_status st = yajl_parse(b->handle, text, first);
-    const bool root_closed = head > 0 && b->t->root && b->depth == 0;
-    if (st == yajl_status_ok && !root_closed) {
-        if (first < b->json_len)
+    bool in_pieces = false;
+    if (st == yajl_status_ok && !(head > 0 && b->root_end == head)) {
+        if (first < b->json_len) {
+            in_pieces = true;
             st = yajl_parse(b->handle, text + first, b->json_len - first);
+        }
         if (st == yajl_status_ok)
             st = yajl_complete_parse(b->handle);
     }
@@ -568,6 +592,10 @@ tree_status run_parser(builder *b, size_t head) {
     if (st == yajl_status_client_canceled || b->no_memory) {
         result = tree_status::no_memory;
     } else if (st != yajl_status_ok) {
+        if (in_pieces) {
+            yajl_free(b->handle);
+            b->handle = parse_whole(b, &funcs, text);
+        }
         unsigned char *err = yajl_get_error(b->handle, 1, text, b->json_len);
         // Cut as a buffer of max_error_len + 1 bytes would hold it.
         size_t len = err ? std::strlen(reinterpret_cast<const char *>(err)) : 0;
@@ -607,6 +635,7 @@ tree_status tree_parse(const char *json, size_t len, tree **out) noexcept {
     b.depth = 0;
     b.stack_cap = inline_stack;
     b.handle = nullptr;
+    b.root_end = 0;
     b.n_yajl_blocks = 0;
     b.yajl_area_used = 0;
 
