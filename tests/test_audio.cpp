@@ -193,7 +193,7 @@ struct huge_list {
     }
 };
 
-const vlox_callback &row_of(int32_t type) {
+const vlox::dispatch_row &row_of(int32_t type) {
     for (int32_t i = 0; i < callback_cnt; i++) {
         if (callbacks[i].type == type)
             return callbacks[i];
@@ -204,7 +204,7 @@ const vlox_callback &row_of(int32_t type) {
 
 // What the row's parse prints, followed by "result: N".
 std::string parse_printing(const vlox::node *root, int32_t type, vlox_json_msg *msg) {
-    const vlox_callback &row = row_of(type);
+    const vlox::dispatch_row &row = row_of(type);
     testing::internal::CaptureStdout();
     int32_t rc = row.parse(root, msg);
     std::string out = vtest::normalize_lines(testing::internal::GetCapturedStdout());

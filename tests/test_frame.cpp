@@ -160,7 +160,7 @@ TEST(Descriptions, NoTwoFieldsReadOneKey) {
         std::set<std::string_view> keys;
         for (uint32_t i = 0; i < d->n_fields; i++) {
             const vlox::field_desc &f = d->fields[i];
-            if (f.manual || f.key.empty())
+            if (f.key.empty())
                 continue;
             EXPECT_TRUE(keys.insert(f.key).second) << "key read twice: " << f.key;
         }

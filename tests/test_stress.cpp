@@ -394,7 +394,7 @@ std::string with_duplicates(const sample &s) {
 class EveryType : public testing::TestWithParam<int32_t> {};
 
 TEST_P(EveryType, DumpUnchangedBesideStressValues) {
-    const vlox_callback &row = callbacks[GetParam()];
+    const vlox::dispatch_row &row = callbacks[GetParam()];
     sample smp = sample_of(row.type);
     ASSERT_FALSE(smp.text.empty()) << "no sample message of type " << row.type;
     ASSERT_NE(smp.dump.find("result: 0\n"), std::string::npos) << smp.dump;

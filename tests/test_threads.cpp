@@ -101,7 +101,7 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
         }
         if (m.rc != 0)
             continue;
-        const vlox_callback *row = nullptr;
+        const vlox::dispatch_row *row = nullptr;
         for (int32_t i = 0; i < callback_cnt && !row; i++) {
             if (callbacks[i].type == m.type)
                 row = &callbacks[i];

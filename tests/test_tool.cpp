@@ -59,16 +59,20 @@ constexpr vlox::field_desc header_fields[] = {VLOX_TEXT(fixture, header_text)};
 constexpr vlox::record_desc header_part = vlox::make_record<fixture>(header_fields);
 constexpr vlox::field_desc where_fields[] = {VLOX_TEXT(fixture, place)};
 constexpr vlox::record_desc where_part = vlox::make_record<fixture>(where_fields);
+constexpr vlox::field_rule one_if_size_3 =
+    vlox::read_only_if(vlox::fails_without, vlox::read_test::equals, offsetof(fixture, size), 3);
 constexpr vlox::field_desc fixture_fields[] = {
-    vlox::field_desc{{}, vlox::field_kind::record, true, 0, 0, &header_part},
+    vlox::field_desc{{}, vlox::field_kind::record, 0, 0, &header_part},
     VLOX_TEXT(fixture, title),
     VLOX_NUMBER_TEXT(fixture, amount),
     VLOX_INT(fixture, size),
     VLOX_RECORD(fixture, inner),
     VLOX_OBJECT(fixture, "where", where_part),
-    VLOX_ARRAY_MANUAL(fixture, elems_count, elems),
+    VLOX_RULED(VLOX_ARRAY(fixture, elems_count, elems), vlox::required_list),
     VLOX_ARRAY_INSTEAD(fixture, elems_count, elems, "items"),
-    VLOX_ARRAY_AS_OBJECT(fixture, ones_count, ones, "one", vlox::desc_of<fixture_elem>::value),
+    VLOX_RULED(
+        VLOX_ARRAY_AS_OBJECT(fixture, ones_count, ones, "one", vlox::desc_of<fixture_elem>::value),
+        one_if_size_3),
 };
 constexpr vlox::record_desc fixture_desc = vlox::make_record<fixture>(fixture_fields);
 
@@ -92,7 +96,7 @@ TEST(ToolRows, AreTheRowsOfTheDispatchTable) {
         const vlox_tool::row &r = vlox_tool::rows[i];
         EXPECT_EQ(r.type, callbacks[i].type) << "row " << i;
         EXPECT_STREQ(r.name, callbacks[i].name) << "row " << i;
-        EXPECT_STREQ(r.family, callbacks[i].family) << "row " << i;
+        EXPECT_STREQ(r.family, callbacks[i].family->name) << "row " << i;
         // The same object: the tool prints what the parse walks.
         EXPECT_EQ(r.desc, callbacks[i].desc) << "row " << i << " (" << r.name << ")";
         EXPECT_EQ(vlox_tool::find_row(r.type), &r);
@@ -101,7 +105,7 @@ TEST(ToolRows, AreTheRowsOfTheDispatchTable) {
 }
 
 TEST(ToolDescribe, EveryKindKeyAndNesting) {
-    EXPECT_EQ(described(fixture_desc), "(no key)       object, own rule\n"
+    EXPECT_EQ(described(fixture_desc), "(no key)       object\n"
                                        "  header_text  text\n"
                                        "title          text\n"
                                        "amount         number text\n"
@@ -110,13 +114,14 @@ TEST(ToolDescribe, EveryKindKeyAndNesting) {
                                        "  id           integer\n"
                                        "where          object\n"
                                        "  place        text\n"
-                                       "elems          array, own rule\n"
+                                       "elems          array, required\n"
                                        "  n            text\n"
                                        "  (element)    text\n"
-                                       "items          array, own rule, in place of elems\n"
+                                       "items          array, in place of elems\n"
                                        "  n            text\n"
                                        "  (element)    text\n"
-                                       "one            object, own rule\n"
+                                       "one            object, read only when size is 3, "
+                                       "required\n"
                                        "  n            text\n"
                                        "  (element)    text\n");
 }

@@ -130,7 +130,7 @@ TEST(VehicleLists, AnnouncedCountCheck) {
 }
 
 // The required list of a vehicle payload, found through its description: the
-// message's own (manual) array, possibly inside a required object.
+// array that the parse requires, possibly inside a required object.
 struct required_list {
     std::string json; // a message whose list is empty
     uint32_t count_off = 0;
@@ -143,7 +143,7 @@ required_list find_list(const vlox::record_desc &d, uint32_t base = 0) {
     std::string members;
     for (uint32_t i = 0; i < d.n_fields && !r.found; i++) {
         const vlox::field_desc &f = d.fields[i];
-        if (!f.manual)
+        if (!f.rule || f.rule->missing != vlox::when_missing::fails)
             continue;
         if (f.kind == vlox::field_kind::array) {
             r = {"{\"" + std::string(f.key) + "\":[]}", base + f.count_off, base + f.offset, true};
@@ -160,8 +160,8 @@ required_list find_list(const vlox::record_desc &d, uint32_t base = 0) {
 TEST(VehicleLists, EmptyTopLevelBlockButNoEmptyNestedBlock) {
     int lists = 0;
     for (int32_t i = 0; i < callback_cnt; i++) {
-        const vlox_callback &row = callbacks[i];
-        if (std::string(row.family) != "vehicle")
+        const vlox::dispatch_row &row = callbacks[i];
+        if (std::string(row.family->name) != "vehicle")
             continue;
         required_list list = find_list(*row.desc);
         if (!list.found)

@@ -174,9 +174,11 @@ class checker {
     void missing(const json_value *obj, const json_value *v, const vlox::field_desc &f,
                  const vlox::field_desc *alt) noexcept;
     void check_number(const json_value *v, const vlox::field_desc &f) noexcept;
-    void check_count(const json_value *obj, const vlox::field_desc &f) noexcept;
+    void check_count(const json_value *obj, const vlox::record_desc &d,
+                     const vlox::field_desc &f) noexcept;
     void check_placement(const json_value *obj) noexcept;
-    bool holds(const json_value *obj, const vlox::field_rule &r) noexcept;
+    bool holds(const json_value *obj, const vlox::record_desc &d,
+               const vlox::field_rule &r) noexcept;
 
     // A finding starts with the path of `v`, or of the member `key` of
     // `obj` (which the object may lack), then ": "; nothing is printed in
@@ -285,15 +287,17 @@ void checker::visit(const json_value *obj, const vlox::record_desc &d) noexcept 
     check_placement(obj);
 }
 
-bool checker::holds(const json_value *obj, const vlox::field_rule &r) noexcept {
-    int key_len = static_cast<int>(r.if_key.size());
+bool checker::holds(const json_value *obj, const vlox::record_desc &d,
+                    const vlox::field_rule &r) noexcept {
+    std::string_view key = condition_key(d, r);
+    int key_len = static_cast<int>(key.size());
     if (r.read_if == vlox::read_test::is_array) {
-        const json_value *m = member(obj, r.if_key);
-        std::snprintf(why_, sizeof why_, "%.*s is no array", key_len, r.if_key.data());
+        const json_value *m = member(obj, key);
+        std::snprintf(why_, sizeof why_, "%.*s is no array", key_len, key.data());
         return m && m->kind == json_kind::array;
     }
-    int32_t v = integer_of(obj, r.if_key);
-    std::snprintf(why_, sizeof why_, "%.*s reads as %d", key_len, r.if_key.data(), v);
+    int32_t v = integer_of(obj, key);
+    std::snprintf(why_, sizeof why_, "%.*s reads as %d", key_len, key.data(), v);
     return (v == r.if_value) == (r.read_if == vlox::read_test::equals);
 }
 
@@ -309,11 +313,11 @@ void checker::walk_fields(const json_value *obj, const vlox::record_desc &d) noe
             continue;
         }
         const vlox::field_rule &r = rule_of(f);
-        if (is_conditional(f) && !holds(obj, r)) {
+        if (is_conditional(f) && !holds(obj, d, r)) {
             const json_value *v = member(obj, f.key);
             if (v && yields(v, f) && start(v)) {
                 char cond[160];
-                condition_words(r, cond, sizeof cond);
+                condition_words(d, r, cond, sizeof cond);
                 std::fprintf(out_, "not read, as %s (the library reads %.*s only when %s)", why_,
                              static_cast<int>(f.key.size()), f.key.data(), cond);
                 end();
@@ -323,8 +327,8 @@ void checker::walk_fields(const json_value *obj, const vlox::record_desc &d) noe
         // An integer that announces a count is the count of its array in
         // the record, which the array's length replaces: what it is sent as
         // matters for the warning only.
-        if (!r.counts.empty() && f.kind == vlox::field_kind::integer) {
-            check_count(obj, f);
+        if (r.announces && f.kind == vlox::field_kind::integer) {
+            check_count(obj, d, f);
             continue;
         }
         const vlox::field_desc *alt =
@@ -332,8 +336,8 @@ void checker::walk_fields(const json_value *obj, const vlox::record_desc &d) noe
                 ? &d.fields[i + 1]
                 : nullptr;
         read_field(obj, f, alt);
-        if (!r.counts.empty())
-            check_count(obj, f);
+        if (r.announces)
+            check_count(obj, d, f);
     }
 }
 
@@ -377,6 +381,7 @@ void checker::missing(const json_value *obj, const json_value *v, const vlox::fi
     std::fputs(v ? json_kind_name(v->kind) : "missing", out_);
     switch (r.missing) {
     case vlox::when_missing::fails:
+    case vlox::when_missing::fails_silently:
         std::fprintf(out_, ", the parse fails with %d", row_.missing_result);
         break;
     case vlox::when_missing::reported:
@@ -479,11 +484,14 @@ void checker::check_number(const json_value *v, const vlox::field_desc &f) noexc
 
 // A count that the field announces, compared as the library compares it
 // with the length of its array.
-void checker::check_count(const json_value *obj, const vlox::field_desc &f) noexcept {
+void checker::check_count(const json_value *obj, const vlox::record_desc &d,
+                          const vlox::field_desc &f) noexcept {
     const vlox::field_rule &r = rule_of(f);
     const json_value *arr = obj;
+    char counted[max_pattern];
+    counted_path(d, r, counted, sizeof counted);
     // (No substr, which could throw, and no find: see view_of.)
-    for (std::string_view path = r.counts;;) {
+    for (std::string_view path = view_of(counted);;) {
         const void *slash = std::memchr(path.data(), '/', path.size());
         size_t len = slash ? static_cast<size_t>(static_cast<const char *>(slash) - path.data())
                            : path.size();

@@ -60,22 +60,42 @@ bool is_conditional(const vlox::field_desc &f) noexcept {
     return rule_of(f).read_if != vlox::read_test::always;
 }
 
-void condition_words(const vlox::field_rule &r, char *buf, size_t size) noexcept {
-    int key_len = static_cast<int>(r.if_key.size());
+std::string_view condition_key(const vlox::record_desc &d, const vlox::field_rule &r) noexcept {
+    const vlox::field_desc *via = nullptr;
+    const vlox::field_desc *tested = vlox::field_of(d, r.if_off, &via);
+    return tested && !via ? tested->key : std::string_view();
+}
+
+void condition_words(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
+                     size_t size) noexcept {
+    std::string_view key = condition_key(d, r);
+    int key_len = static_cast<int>(key.size());
     switch (r.read_if) {
     case vlox::read_test::always:
         std::snprintf(buf, size, "always");
         break;
     case vlox::read_test::equals:
-        std::snprintf(buf, size, "%.*s is %d", key_len, r.if_key.data(), r.if_value);
+        std::snprintf(buf, size, "%.*s is %d", key_len, key.data(), r.if_value);
         break;
     case vlox::read_test::differs:
-        std::snprintf(buf, size, "%.*s is not %d", key_len, r.if_key.data(), r.if_value);
+        std::snprintf(buf, size, "%.*s is not %d", key_len, key.data(), r.if_value);
         break;
     case vlox::read_test::is_array:
-        std::snprintf(buf, size, "%.*s is an array", key_len, r.if_key.data());
+        std::snprintf(buf, size, "%.*s is an array", key_len, key.data());
         break;
     }
+}
+
+void counted_path(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
+                  size_t size) noexcept {
+    const vlox::field_desc *via = nullptr;
+    const vlox::field_desc *counted = vlox::field_of(d, r.array_off, &via);
+    std::string_view key = counted ? counted->key : std::string_view();
+    if (via)
+        std::snprintf(buf, size, "%.*s/%.*s", static_cast<int>(via->key.size()), via->key.data(),
+                      static_cast<int>(key.size()), key.data());
+    else
+        std::snprintf(buf, size, "%.*s", static_cast<int>(key.size()), key.data());
 }
 
 int64_t number_value(const char *text, size_t len, bool *plain) noexcept {

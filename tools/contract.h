@@ -46,12 +46,28 @@ bool element_may_be_text(const vlox::record_desc &elem) noexcept;
 // The rule of the field, or the rule of a field without one.
 const vlox::field_rule &rule_of(const vlox::field_desc &f) noexcept;
 
+// Whether the parse fails when the message lacks the field (with a report
+// or without one).
+inline bool is_required(const vlox::field_rule &r) noexcept {
+    return r.missing == vlox::when_missing::fails ||
+           r.missing == vlox::when_missing::fails_silently;
+}
+
 // Whether the field is read only under a condition.
 bool is_conditional(const vlox::field_desc &f) noexcept;
 
-// The condition of a conditional field in words ("total_page is not 0"),
-// into `buf`.
-void condition_words(const vlox::field_rule &r, char *buf, size_t size) noexcept;
+// The key of the member that the condition of a field of `d` tests.
+std::string_view condition_key(const vlox::record_desc &d, const vlox::field_rule &r) noexcept;
+
+// The condition of a conditional field of `d` in words ("total_page is not
+// 0"), into `buf`.
+void condition_words(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
+                     size_t size) noexcept;
+
+// The keys from the object of a field of `d` to the array whose length it
+// announces, separated by '/' ("resContent/channelList"), into `buf`.
+void counted_path(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
+                  size_t size) noexcept;
 
 // The integer value of a JSON number as the library takes it from its
 // text: an optional '-', then decimal digits; any other character, or a

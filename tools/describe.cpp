@@ -1,6 +1,8 @@
 // vloxmsg --describe: prints a record description as the library reads it.
 #include "describe.h"
 
+#include "contract.h"
+
 namespace vlox_tool {
 
 namespace {
@@ -68,6 +70,36 @@ int key_width(const vlox::record_desc &d, unsigned depth) noexcept {
     return width;
 }
 
+// The rule of a field of `d` in words, each part after ", ".
+void print_rule(std::FILE *out, const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
+    if (!f.rule)
+        return;
+    const vlox::field_rule &r = *f.rule;
+    if (r.read_if != vlox::read_test::always) {
+        char cond[160];
+        condition_words(d, r, cond, sizeof cond);
+        std::fprintf(out, ", read only when %s", cond);
+    }
+    switch (r.missing) {
+    case vlox::when_missing::empty:
+        break;
+    case vlox::when_missing::fails:
+        std::fputs(r.not_empty ? ", required, not empty" : ", required", out);
+        break;
+    case vlox::when_missing::fails_silently:
+        std::fputs(", required (no report)", out);
+        break;
+    case vlox::when_missing::reported:
+        std::fputs(", reported when missing", out);
+        break;
+    }
+    if (r.announces) {
+        char counted[256];
+        counted_path(d, r, counted, sizeof counted);
+        std::fprintf(out, ", announces the length of %s", counted);
+    }
+}
+
 void print_fields(std::FILE *out, const vlox::record_desc &d, unsigned depth, int width) noexcept {
     for (uint32_t i = 0; i < d.n_fields; i++) {
         const vlox::field_desc &f = d.fields[i];
@@ -75,8 +107,9 @@ void print_fields(std::FILE *out, const vlox::record_desc &d, unsigned depth, in
         int len;
         key_text(f, &s, &len);
         int indent = static_cast<int>(2 * depth);
-        std::fprintf(out, "%*s%.*s%*s  %s%s", indent, "", len, s, width - indent - len, "",
-                     kind_name(f), f.manual ? ", own rule" : "");
+        std::fprintf(out, "%*s%.*s%*s  %s", indent, "", len, s, width - indent - len, "",
+                     kind_name(f));
+        print_rule(out, d, f);
         if (f.sent == vlox::sent_as::other_key && i > 0)
             std::fprintf(out, ", in place of %.*s", static_cast<int>(d.fields[i - 1].key.size()),
                          d.fields[i - 1].key.data());

@@ -34,12 +34,11 @@ const row *find_row(int32_t type) noexcept;
 
 // Prints the fields of a record description in the order in which the
 // library reads them, one line each: its JSON key, indented two blanks per
-// level of nesting, and its kind, followed by ", own rule" when the
-// message's own code finds and fills the field rather than the generic
-// walk, and by ", in place of KEY" for a key read when the message lacks
-// the key KEY of the line before. The fields of an embedded record, of an
-// object member and of an array's elements follow their field one level
-// deeper.
+// level of nesting, and its kind, followed by the field's rule in words
+// (", required", ", read only when resCode is 0", ...), and by ", in place
+// of KEY" for a key read when the message lacks the key KEY of the line
+// before. The fields of an embedded record, of an object member and of an
+// array's elements follow their field one level deeper.
 void describe_fields(std::FILE *out, const vlox::record_desc &d) noexcept;
 
 // A header line "TYPE NAME (FAMILY)", then the fields of the row's payload.

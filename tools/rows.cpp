@@ -11,13 +11,13 @@
 
 namespace vlox_tool {
 
-#define ROW(type, family, prefix, name, what)                                                      \
+#define ROW(type, constant, ns, prefix, msg, what)                                                 \
     {type,                                                                                         \
-     #prefix #name,                                                                                \
-     #family,                                                                                      \
+     #prefix #msg,                                                                                 \
+     vlox::ns::family.name,                                                                        \
      what,                                                                                         \
-     &vlox::family::prefix##name##_desc,                                                           \
-     vlox::family::missing_node_result},
+     &vlox::ns::prefix##msg##_desc,                                                                \
+     vlox::ns::family.missing_result},
 const row rows[] = {VLOX_MESSAGES(ROW)};
 #undef ROW
 

@@ -141,22 +141,22 @@ class schema_writer {
     void conditions(const vlox::record_desc &d) noexcept;
     bool has_required(const vlox::record_desc &d) const noexcept;
     bool has_conditions(const vlox::record_desc &d) const noexcept;
-    void property(const vlox::field_desc &f) noexcept;
-    void field_members(const vlox::field_desc &f) noexcept;
-    void description(const vlox::field_desc &f) noexcept;
+    void property(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
+    void field_members(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
+    void description(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
     void reads_as(std::string_view key, int32_t value) noexcept;
     void require(std::string_view key) noexcept;
     void member_is_array(std::string_view key) noexcept;
-    void condition(const vlox::field_rule &r) noexcept;
-    void unread(const vlox::field_desc &f) noexcept;
+    void condition(const vlox::record_desc &d, const vlox::field_rule &r) noexcept;
+    void unread(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
 
     json_writer &w_;
     const row &row_;
 };
 
-// The fields of a record as one object's members: in place read records
-// add theirs; the element itself and a key read in place of another are
-// not members of their own.
+// The fields of a record as one object's members, each with the
+// description it stands in: in place read records add theirs; the element
+// itself and a key read in place of another are not members of their own.
 template <class F>
 void each_member(const vlox::record_desc &d, F &&fn) {
     for (uint32_t i = 0; i < d.n_fields; i++) {
@@ -172,14 +172,15 @@ void each_member(const vlox::record_desc &d, F &&fn) {
                 ? &d.fields[i + 1]
                 : nullptr;
         if (f.sent != vlox::sent_as::other_key)
-            fn(f, alt);
+            fn(d, f, alt);
     }
 }
 
 // Whether the record reads any key (an anyOf of them must not be empty).
 bool holds_keys(const vlox::record_desc &d) {
     bool any = false;
-    each_member(d, [&any](const vlox::field_desc &, const vlox::field_desc *) { any = true; });
+    each_member(d, [&any](const vlox::record_desc &, const vlox::field_desc &,
+                          const vlox::field_desc *) { any = true; });
     return any;
 }
 
@@ -210,9 +211,10 @@ void schema_writer::object_members(const vlox::record_desc &d, bool may_be_text)
 // Every field read without a condition; a field read only under one has
 // its schema in the condition.
 void schema_writer::properties(const vlox::record_desc &d) noexcept {
-    each_member(d, [this](const vlox::field_desc &f, const vlox::field_desc *) {
+    each_member(d, [this](const vlox::record_desc &owner, const vlox::field_desc &f,
+                          const vlox::field_desc *) {
         if (!is_conditional(f))
-            property(f);
+            property(owner, f);
     });
 }
 
@@ -220,24 +222,25 @@ void schema_writer::properties(const vlox::record_desc &d) noexcept {
 // its place is required in the condition on the two.
 bool schema_writer::has_required(const vlox::record_desc &d) const noexcept {
     bool any = false;
-    each_member(d, [&any](const vlox::field_desc &f, const vlox::field_desc *alt) {
-        any |= !alt && !is_conditional(f) && rule_of(f).missing == vlox::when_missing::fails;
+    each_member(d, [&any](const vlox::record_desc &, const vlox::field_desc &f,
+                          const vlox::field_desc *alt) {
+        any |= !alt && !is_conditional(f) && is_required(rule_of(f));
     });
     return any;
 }
 
 void schema_writer::required(const vlox::record_desc &d) noexcept {
-    each_member(d, [this](const vlox::field_desc &f, const vlox::field_desc *alt) {
-        if (!alt && !is_conditional(f) && rule_of(f).missing == vlox::when_missing::fails)
+    each_member(d, [this](const vlox::record_desc &, const vlox::field_desc &f,
+                          const vlox::field_desc *alt) {
+        if (!alt && !is_conditional(f) && is_required(rule_of(f)))
             w_.string(nullptr, f.key);
     });
 }
 
 bool schema_writer::has_conditions(const vlox::record_desc &d) const noexcept {
     bool any = false;
-    each_member(d, [&any](const vlox::field_desc &f, const vlox::field_desc *alt) {
-        any |= alt || is_conditional(f);
-    });
+    each_member(d, [&any](const vlox::record_desc &, const vlox::field_desc &f,
+                          const vlox::field_desc *alt) { any |= alt || is_conditional(f); });
     return any;
 }
 
@@ -246,24 +249,25 @@ bool schema_writer::has_conditions(const vlox::record_desc &d) const noexcept {
 // A key with another read in its place when it is no array: the other key's
 // schema when it is none.
 void schema_writer::conditions(const vlox::record_desc &d) noexcept {
-    each_member(d, [this](const vlox::field_desc &f, const vlox::field_desc *alt) {
+    each_member(d, [this](const vlox::record_desc &owner, const vlox::field_desc &f,
+                          const vlox::field_desc *alt) {
         if (is_conditional(f)) {
             const vlox::field_rule &r = rule_of(f);
             w_.begin_object();
             w_.begin_object("if");
-            condition(r);
+            condition(owner, r);
             w_.end_object();
             w_.begin_object("then");
             w_.begin_object("properties");
-            property(f);
+            property(owner, f);
             w_.end_object();
-            if (r.missing == vlox::when_missing::fails)
+            if (is_required(r))
                 require(f.key);
             w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
             w_.begin_key_object(f.key);
-            unread(f);
+            unread(owner, f);
             w_.end_object();
             w_.end_object();
             w_.end_object();
@@ -276,9 +280,9 @@ void schema_writer::conditions(const vlox::record_desc &d) noexcept {
             w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
-            property(*alt);
+            property(owner, *alt);
             w_.end_object();
-            if (rule_of(f).missing == vlox::when_missing::fails)
+            if (is_required(rule_of(f)))
                 require(alt->key);
             w_.end_object();
             w_.end_object();
@@ -328,29 +332,30 @@ void schema_writer::member_is_array(std::string_view key) noexcept {
     require(key);
 }
 
-void schema_writer::condition(const vlox::field_rule &r) noexcept {
+void schema_writer::condition(const vlox::record_desc &d, const vlox::field_rule &r) noexcept {
+    std::string_view key = condition_key(d, r);
     switch (r.read_if) {
     case vlox::read_test::always:
         break;
     case vlox::read_test::equals:
-        reads_as(r.if_key, r.if_value);
+        reads_as(key, r.if_value);
         break;
     case vlox::read_test::differs:
         w_.begin_object("not");
-        reads_as(r.if_key, r.if_value);
+        reads_as(key, r.if_value);
         w_.end_object();
         break;
     case vlox::read_test::is_array:
-        member_is_array(r.if_key);
+        member_is_array(key);
         break;
     }
 }
 
 // Nothing the library would read for the field: no value of its kind, no
 // array with elements, no object with a key it reads.
-void schema_writer::unread(const vlox::field_desc &f) noexcept {
+void schema_writer::unread(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
     char cond[160];
-    condition_words(rule_of(f), cond, sizeof cond);
+    condition_words(d, rule_of(f), cond, sizeof cond);
     text_buffer t;
     t.add("Not read unless ");
     t.add(cond);
@@ -363,7 +368,8 @@ void schema_writer::unread(const vlox::field_desc &f) noexcept {
         w_.integer("minItems", 1);
     } else if (kind == json_kind::object && holds_keys(*f.sub)) {
         w_.begin_array("anyOf");
-        each_member(*f.sub, [this](const vlox::field_desc &k, const vlox::field_desc *alt) {
+        each_member(*f.sub, [this](const vlox::record_desc &, const vlox::field_desc &k,
+                                   const vlox::field_desc *alt) {
             for (const vlox::field_desc *key : {&k, alt}) {
                 if (!key)
                     continue;
@@ -377,13 +383,13 @@ void schema_writer::unread(const vlox::field_desc &f) noexcept {
     w_.end_object();
 }
 
-void schema_writer::property(const vlox::field_desc &f) noexcept {
+void schema_writer::property(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
     w_.begin_key_object(f.key);
-    field_members(f);
+    field_members(d, f);
     w_.end_object();
 }
 
-void schema_writer::description(const vlox::field_desc &f) noexcept {
+void schema_writer::description(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
     const vlox::field_rule &r = rule_of(f);
     text_buffer t;
     if (f.kind == vlox::field_kind::integer)
@@ -392,12 +398,12 @@ void schema_writer::description(const vlox::field_desc &f) noexcept {
         t.sentence(number_text_note);
     if (is_conditional(f)) {
         char cond[160];
-        condition_words(r, cond, sizeof cond);
+        condition_words(d, r, cond, sizeof cond);
         t.sentence("Read only when ");
         t.add(cond);
         t.add(".");
     }
-    if (r.missing == vlox::when_missing::fails) {
+    if (is_required(r)) {
         t.sentence("Required: without it the parse fails with ");
         t.add_int(row_.missing_result);
         t.add(".");
@@ -407,9 +413,11 @@ void schema_writer::description(const vlox::field_desc &f) noexcept {
     if (r.not_empty) {
         t.sentence("An empty array fails the parse too.");
     }
-    if (!r.counts.empty()) {
+    if (r.announces) {
+        char counted[256];
+        counted_path(d, r, counted, sizeof counted);
         t.sentence("Announces the number of elements of ");
-        t.add(r.counts);
+        t.add(counted);
         t.add(": when the two differ, the library warns (\"");
         t.add(r.warning);
         t.add("\") and counts the elements.");
@@ -420,8 +428,8 @@ void schema_writer::description(const vlox::field_desc &f) noexcept {
         w_.string("description", t.text());
 }
 
-void schema_writer::field_members(const vlox::field_desc &f) noexcept {
-    description(f);
+void schema_writer::field_members(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
+    description(d, f);
     switch (f.kind) {
     case vlox::field_kind::text:
     case vlox::field_kind::self_text:

@@ -1,32 +1,45 @@
-// The record descriptions and dump lines of the audio content service
-// messages: constant data only, in namespace vlox::audio (the desc_of<T>
-// specializations in vlox). audio.cpp reads, releases and dumps its records
-// by them; the dispatch table (frame.cpp) and the command-line tool
-// (tools/rows.cpp) include them for the payload descriptions. Every object
-// here is an inline variable: a program holds one copy of each, whichever
-// files include this header.
+// The record descriptions of the audio content service messages, with their
+// rules, and how the family reports its failures: constant data only, in
+// namespace vlox::audio (the desc_of<T> specializations in vlox). The
+// generic walks read, release and dump the records by them (audio.cpp holds
+// the result headers' operations and the messages' dump lines); the
+// dispatch table (frame.cpp) and the command-line tool (tools/rows.cpp)
+// include them for the payload descriptions. Every object here is an inline
+// variable: a program holds one copy of each, whichever files include this
+// header.
 #ifndef VLOXMSG_AUDIO_RECORDS_H
 #define VLOXMSG_AUDIO_RECORDS_H
 
-#include "vloxmsg_internal.h"
+#include "records.h"
+#include "vloxmsg.h"
+
+#include <cstddef>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
 //
-// The rules of the family's code that the entries state (field_rule): an
-// object message requires its "retData" object, the started track its
-// announcer; a missing one fails the parse with missing_node_result. A
-// found track without its album is reported, and the parse goes on. The
-// album browse page reads its tracks only when "total_page" is not 0.
+// Every message carries the result header "interfaceGroup", "resultCode"
+// and "resultMsg" at the root and its result under "retData". List messages
+// have an array of elements there and start their payload with the fields
+// of xm_common_data; paged list messages also carry "total_page",
+// "current_page" and "total_count" and start with xm_common_page_data. The
+// header parses never fail: a missing or non-array "retData" is an empty
+// list. Object messages have one object there, which they require, and
+// start their payload with the three header texts, followed by its fields.
+// The rules of the family: the started track requires its announcer; a
+// found track without its album is reported, and the parse goes on; the
+// album browse page reads its tracks only when "total_page" is not 0. Every
+// failure prints "[func][line] Error" and gives -1, an element block that
+// cannot be allocated included.
 
 namespace vlox::audio {
 
-// The result of every failure of the family: "[func][line] Error".
-inline constexpr int32_t missing_node_result = VLOX_ERR_NO_TYPE;
-
-inline constexpr vlox::field_rule tracks_with_pages =
-    vlox::read_only_if({}, vlox::read_test::differs, "total_page", 0);
+inline constexpr vlox::family_desc family = {"audio",          VLOX_ERR_NO_TYPE, " Error",
+                                             VLOX_ERR_NO_TYPE, " Error",         " "};
+// The member that holds every message's result.
+inline constexpr std::string_view result_key = "retData";
 } // namespace vlox::audio
 
 // The result headers: what their parses read from the root. A list payload
@@ -75,7 +88,7 @@ constexpr vlox::field_desc common_header() {
     static_assert(has_header_fields<T, xm_common_data>() && sizeof(T) == sizeof(xm_common_data),
                   "a list payload has the fields of xm_common_data at its offsets");
     return vlox::field_desc{
-        {}, vlox::field_kind::record, true, 0, 0, &vlox::desc_of<xm_common_data>::value};
+        {}, vlox::field_kind::record, 0, 0, &vlox::desc_of<xm_common_data>::value};
 }
 
 // The same for a paged list payload: xm_common_page_data's fields, the
@@ -92,7 +105,7 @@ constexpr vlox::field_desc page_header() {
                       sizeof(T) == sizeof(xm_common_page_data),
                   "a paged list payload has the fields of xm_common_page_data at its offsets");
     return vlox::field_desc{
-        {}, vlox::field_kind::record, true, 0, 0, &vlox::desc_of<xm_common_page_data>::value};
+        {}, vlox::field_kind::record, 0, 0, &vlox::desc_of<xm_common_page_data>::value};
 }
 
 // The header texts that the object payload T starts with, read from the
@@ -107,17 +120,26 @@ constexpr vlox::field_desc object_header() {
                       offsetof(T, resultMsg) == offsetof(xm_common_data, resultMsg),
                   "an object payload starts with the header texts of xm_common_data");
     return vlox::field_desc{
-        {}, vlox::field_kind::record, true, 0, 0, &vlox::desc_of<xm_common_data>::value};
+        {}, vlox::field_kind::record, 0, 0, &vlox::desc_of<xm_common_data>::value};
 }
 
-// A list payload: its header's fields, then "retData", whose elements the
-// list parse reads by its own rule.
-#define XM_LIST(T) common_header<T>(), VLOX_ARRAY_MANUAL(T, retData_count, retData)
-#define XM_PAGED_LIST(T) page_header<T>(), VLOX_ARRAY_MANUAL(T, retData_count, retData)
+// The elements of a list payload T: "retData", whose count the header's
+// parse stores.
+template <class T>
+constexpr vlox::field_desc list_result() {
+    return vlox::array_field<T>(result_key, offsetof(T, retData_count), offsetof(T, retData),
+                                &T::retData_count, &T::retData);
+}
+
+// A list payload: its header's fields (the first field of a list payload's
+// description, which the header's operations read and release), then the
+// elements of "retData".
+#define XM_LIST(T) common_header<T>(), list_result<T>()
+#define XM_PAGED_LIST(T) page_header<T>(), list_result<T>()
 // An object payload: the header texts, then the fields that `part` (of T)
-// describes, read from the required "retData" object by the object parse.
+// describes, read from the required "retData" object.
 #define XM_OBJECT(T, part)                                                                         \
-    object_header<T>(), VLOX_RULED(VLOX_OBJECT_MANUAL(T, "retData", part), vlox::fails_without)
+    object_header<T>(), VLOX_RULED(VLOX_OBJECT(T, result_key, part), vlox::fails_without)
 } // namespace vlox::audio
 
 template <>
@@ -225,8 +247,10 @@ struct vlox::desc_of<xm_rank_item> {
     static constexpr record_desc value = make_record<xm_rank_item>(fields);
 };
 
-// In reading order: the texts, the integers, then the items, whose block
-// the rank list's parse allocates by its own rule.
+// In reading order: the texts, the integers, then the items. Unlike the
+// nested-array rule, a present "index_rank_items" array always gets a block,
+// a block of no items when it is empty; a missing one (or one of another
+// kind) leaves count 0 and no block.
 template <>
 struct vlox::desc_of<xm_rank> {
     static constexpr field_desc fields[] = {
@@ -242,7 +266,7 @@ struct vlox::desc_of<xm_rank> {
         VLOX_INT(xm_rank, rank_item_num),
         VLOX_INT(xm_rank, rank_order_num),
         VLOX_INT(xm_rank, rank_type),
-        VLOX_ARRAY_MANUAL(xm_rank, index_rank_items_count, index_rank_items),
+        VLOX_RULED(VLOX_ARRAY(xm_rank, index_rank_items_count, index_rank_items), block_when_sent),
     };
     static constexpr record_desc value = make_record<xm_rank>(fields);
 };
@@ -281,8 +305,10 @@ struct vlox::desc_of<xm_search_track_album> {
     static constexpr record_desc value = make_record<xm_search_track_album>(fields);
 };
 
-// The track's own fields, then its album, which the track search reads
-// itself (a track without one is reported).
+// The track's own fields, then its album, read only from its
+// "subordinated_album" object. A track without that object (or with one of
+// another kind) keeps 0 and null there and is reported, but the parse goes
+// on: the report is no failure.
 template <>
 struct vlox::desc_of<xm_search_track> {
     static constexpr field_desc fields[] = {
@@ -294,7 +320,7 @@ struct vlox::desc_of<xm_search_track> {
         VLOX_TEXT(xm_search_track, cover_url_small),
         VLOX_INT(xm_search_track, duration),
         VLOX_INT(xm_search_track, id),
-        VLOX_RULED(VLOX_RECORD_MANUAL(xm_search_track, subordinated_album), reported_without),
+        VLOX_RULED(VLOX_RECORD(xm_search_track, subordinated_album), reported_without),
     };
     static constexpr record_desc value = make_record<xm_search_track>(fields);
 };
@@ -341,7 +367,8 @@ inline constexpr vlox::record_desc play_progress =
     vlox::make_record<xm_play_progress>(play_progress_fields);
 
 // 18: the track, in the order it is read (not the record's), then its
-// required announcer, which the parse looks up itself.
+// required announcer: without an "announcer" object the whole message
+// fails, although the track's fields are already read.
 inline constexpr vlox::field_desc track_started_fields[] = {
     VLOX_TEXT(xm_track_play_started, cover_url_large),
     VLOX_TEXT(xm_track_play_started, cover_url_middle),
@@ -351,7 +378,7 @@ inline constexpr vlox::field_desc track_started_fields[] = {
     VLOX_TEXT(xm_track_play_started, track_intro),
     VLOX_TEXT(xm_track_play_started, track_tags),
     VLOX_TEXT(xm_track_play_started, track_title),
-    VLOX_RULED(VLOX_RECORD_MANUAL(xm_track_play_started, announcer), vlox::fails_without),
+    VLOX_RULED(VLOX_RECORD(xm_track_play_started, announcer), vlox::fails_without),
 };
 inline constexpr vlox::record_desc track_started =
     vlox::make_record<xm_track_play_started>(track_started_fields);
@@ -366,9 +393,14 @@ inline constexpr vlox::record_desc play_status =
 inline constexpr vlox::field_desc xm_categories_list_fields[] = {XM_LIST(xm_categories_list)};
 inline constexpr vlox::field_desc xm_tag_list_fields[] = {XM_LIST(xm_tag_list)};
 inline constexpr vlox::field_desc xm_albums_list_fields[] = {XM_PAGED_LIST(xm_albums_list)};
+// A browse page with total_page 0 carries no tracks: retData_count keeps the
+// length of "retData" (the header's parse stores it), but no block is
+// allocated and none is read.
+inline constexpr vlox::field_rule tracks_with_pages =
+    vlox::read_only_if({}, vlox::read_test::differs, offsetof(xm_albums_browse, total_page), 0);
 inline constexpr vlox::field_desc xm_albums_browse_fields[] = {
     page_header<xm_albums_browse>(),
-    VLOX_RULED(VLOX_ARRAY_MANUAL(xm_albums_browse, retData_count, retData), tracks_with_pages)};
+    VLOX_RULED(list_result<xm_albums_browse>(), tracks_with_pages)};
 inline constexpr vlox::field_desc xm_live_province_fields[] = {XM_LIST(xm_live_province)};
 inline constexpr vlox::field_desc xm_live_city_fields[] = {XM_LIST(xm_live_city)};
 inline constexpr vlox::field_desc xm_live_radio_of_city_fields[] = {
@@ -417,148 +449,6 @@ inline constexpr vlox::record_desc xm_track_play_started_desc =
 inline constexpr vlox::record_desc xm_play_status_desc =
     vlox::make_record<xm_play_status>(xm_play_status_fields);
 
-// ---------------------------------------------------------------------------
-// Dump lines
-// ---------------------------------------------------------------------------
-
-inline constexpr vlox::dump_line common_data_lines[] = {
-    VLOX_LINE_TEXT(xm_common_data, interfaceGroup),
-    VLOX_LINE_TEXT(xm_common_data, resultCode),
-    VLOX_LINE_TEXT(xm_common_data, resultMsg),
-};
-
-// The paging integers stand between the result code and the result message.
-inline constexpr vlox::dump_line common_page_data_lines[] = {
-    VLOX_LINE_TEXT(xm_common_page_data, interfaceGroup),
-    VLOX_LINE_TEXT(xm_common_page_data, resultCode),
-    VLOX_LINE_INT(xm_common_page_data, total_page),
-    VLOX_LINE_INT(xm_common_page_data, current_page),
-    VLOX_LINE_INT(xm_common_page_data, total_count),
-    VLOX_LINE_TEXT(xm_common_page_data, resultMsg),
-};
-
-inline constexpr vlox::dump_line category_lines[] = {
-    VLOX_LINE_TEXT(xm_category, category_name),
-    VLOX_LINE_TEXT(xm_category, cover_url_large),
-    VLOX_LINE_TEXT(xm_category, cover_url_middle),
-    VLOX_LINE_TEXT(xm_category, cover_url_small),
-    VLOX_LINE_INT(xm_category, id),
-};
-
-inline constexpr vlox::dump_line tag_lines[] = {
-    VLOX_LINE_TEXT(xm_tag, tag_name),
-};
-
-inline constexpr vlox::dump_line album_lines[] = {
-    VLOX_LINE_INT(xm_album, id),
-    VLOX_LINE_TEXT(xm_album, album_title),
-    VLOX_LINE_TEXT(xm_album, cover_url_middle),
-    VLOX_LINE_TEXT(xm_album, cover_url_large),
-    VLOX_LINE_TEXT(xm_album, cover_url_small),
-    VLOX_LINE_TEXT(xm_album, album_tags),
-    VLOX_LINE_TEXT(xm_album, album_intro),
-};
-
-inline constexpr vlox::dump_line subordinated_album_lines[] = {
-    VLOX_LINE_TEXT_AS(xm_subordinated_album, cover_url_large, "subordinated_album.cover_url_large"),
-    VLOX_LINE_TEXT_AS(xm_subordinated_album, cover_url_middle,
-                      "subordinated_album.cover_url_middle"),
-    VLOX_LINE_TEXT_AS(xm_subordinated_album, cover_url_small, "subordinated_album.cover_url_small"),
-    VLOX_LINE_TEXT_AS(xm_subordinated_album, album_title, "subordinated_album.album_title"),
-    VLOX_LINE_INT_AS(xm_subordinated_album, id, "subordinated_album.id"),
-};
-
-inline constexpr vlox::dump_line browse_track_lines[] = {
-    VLOX_LINE_TEXT(xm_browse_track, cover_url_large),
-    VLOX_LINE_TEXT(xm_browse_track, cover_url_middle),
-    VLOX_LINE_TEXT(xm_browse_track, cover_url_small),
-    VLOX_LINE_INT(xm_browse_track, duration),
-    VLOX_LINE_INT(xm_browse_track, id),
-    VLOX_LINE_TEXT(xm_browse_track, track_title),
-    VLOX_LINE_SUB(xm_browse_track, subordinated_album, subordinated_album_lines),
-};
-
-// A province and a city print their name after their numbers.
-inline constexpr vlox::dump_line province_lines[] = {
-    VLOX_LINE_INT(xm_province, province_code),
-    VLOX_LINE_INT(xm_province, id),
-    VLOX_LINE_TEXT(xm_province, province_name),
-};
-
-inline constexpr vlox::dump_line city_lines[] = {
-    VLOX_LINE_INT(xm_city, city_code),
-    VLOX_LINE_INT(xm_city, id),
-    VLOX_LINE_TEXT(xm_city, city_name),
-};
-
-inline constexpr vlox::dump_line radio_lines[] = {VLOX_LINE_FIELDS(xm_radio)};
-
-// A ranking: its texts and integers as read, the length of its item list,
-// then its items under index lines of their own, restarting at 0 and flush
-// left like the rankings' own.
-inline constexpr vlox::dump_line rank_item_lines[] = {VLOX_LINE_FIELDS(xm_rank_item)};
-inline constexpr vlox::dump_line rank_lines[] = {
-    VLOX_LINE_FIELDS(xm_rank),
-    VLOX_LINE_INT_AS(xm_rank, index_rank_items_count, "index_rank_list_cnt"),
-    VLOX_LINE_ARRAY(xm_rank, index_rank_items_count, index_rank_items, "", ":", 0, rank_item_lines),
-};
-
-inline constexpr vlox::dump_line rank_album_item_lines[] = {VLOX_LINE_FIELDS(xm_rank_album_item)};
-
-inline constexpr vlox::dump_line search_album_lines[] = {VLOX_LINE_FIELDS(xm_search_album)};
-
-// A found track shows its album's id only, as "albumId".
-inline constexpr vlox::dump_line search_track_album_lines[] = {
-    VLOX_LINE_INT_AS(xm_search_track_album, id, "albumId"),
-};
-inline constexpr vlox::dump_line search_track_lines[] = {
-    VLOX_LINE_TEXT(xm_search_track, track_title),
-    VLOX_LINE_TEXT(xm_search_track, track_tags),
-    VLOX_LINE_TEXT(xm_search_track, track_intro),
-    VLOX_LINE_TEXT(xm_search_track, cover_url_large),
-    VLOX_LINE_TEXT(xm_search_track, cover_url_middle),
-    VLOX_LINE_TEXT(xm_search_track, cover_url_small),
-    VLOX_LINE_INT(xm_search_track, duration),
-    VLOX_LINE_INT(xm_search_track, id),
-    VLOX_LINE_SUB(xm_search_track, subordinated_album, search_track_album_lines),
-};
-
-// The station on air: its fields as read, its id under "radio_id".
-inline constexpr vlox::dump_line current_radio_info_lines[] = {
-    VLOX_LINE_TEXT(xm_current_radio_info, interfaceGroup),
-    VLOX_LINE_TEXT(xm_current_radio_info, resultCode),
-    VLOX_LINE_TEXT(xm_current_radio_info, resultMsg),
-    VLOX_LINE_TEXT(xm_current_radio_info, radio_name),
-    VLOX_LINE_TEXT(xm_current_radio_info, rate64TsUrl),
-    VLOX_LINE_TEXT(xm_current_radio_info, cover_url_large),
-    VLOX_LINE_TEXT(xm_current_radio_info, cover_url_small),
-    VLOX_LINE_TEXT(xm_current_radio_info, rate24AacUrl),
-    VLOX_LINE_TEXT(xm_current_radio_info, rate24TsUrl),
-    VLOX_LINE_TEXT(xm_current_radio_info, rate64AacUrl),
-    VLOX_LINE_TEXT(xm_current_radio_info, scheduleId),
-    VLOX_LINE_TEXT(xm_current_radio_info, program_name),
-    VLOX_LINE_TEXT(xm_current_radio_info, radio_desc),
-    VLOX_LINE_TEXT(xm_current_radio_info, kind),
-    VLOX_LINE_INT_AS(xm_current_radio_info, id, "radio_id"),
-};
-
-inline constexpr vlox::dump_line play_progress_lines[] = {
-    VLOX_LINE_FIELDS_OF(xm_play_progress, xm_play_progress_desc),
-};
-
-// The started track prints its fields as read: the header texts, the
-// track's, then the announcer's (whose id follows the track's own "id").
-inline constexpr vlox::dump_line track_play_started_lines[] = {
-    VLOX_LINE_FIELDS_OF(xm_track_play_started, xm_track_play_started_desc),
-};
-
-// The player state prints as "status".
-inline constexpr vlox::dump_line play_status_lines[] = {
-    VLOX_LINE_TEXT(xm_play_status, interfaceGroup),
-    VLOX_LINE_TEXT(xm_play_status, resultCode),
-    VLOX_LINE_TEXT(xm_play_status, resultMsg),
-    VLOX_LINE_TEXT_AS(xm_play_status, playerState, "status"),
-};
 } // namespace vlox::audio
 
 #endif

@@ -1,5 +1,5 @@
 // The dump writer and the generic walker over dump line descriptions.
-#include "vloxmsg_internal.h"
+#include "dump.h"
 
 #include <cstring>
 
@@ -18,7 +18,8 @@ void write_locked(FILE *out, const char *p, size_t n) {
 
 } // namespace
 
-void dump_writer::put_slow(std::string_view s) noexcept {
+template <size_t N>
+void basic_writer<N>::put_slow(std::string_view s) noexcept {
     if (room(s.size())) {
         std::memcpy(buf_ + len_, s.data(), s.size());
         len_ += s.size();
@@ -39,11 +40,13 @@ constexpr unsigned tab_run_len = sizeof tab_run - 1;
 
 } // namespace
 
-void dump_writer::put_text(const char *s) noexcept {
+template <size_t N>
+void basic_writer<N>::put_text(const char *s) noexcept {
     put(shown(s));
 }
 
-void dump_writer::put_tabs(unsigned tabs) noexcept {
+template <size_t N>
+void basic_writer<N>::put_tabs(unsigned tabs) noexcept {
     while (tabs > 0) {
         unsigned n = tabs < tab_run_len ? tabs : tab_run_len;
         put(std::string_view(tab_run, n));
@@ -51,14 +54,16 @@ void dump_writer::put_tabs(unsigned tabs) noexcept {
     }
 }
 
-void dump_writer::put_int(int64_t v) noexcept {
+template <size_t N>
+void basic_writer<N>::put_int(int64_t v) noexcept {
     char text[24];
     char *end = text + sizeof text;
     char *p = format_int64(end, v);
     put(std::string_view(p, static_cast<size_t>(end - p)));
 }
 
-void dump_writer::flush() noexcept {
+template <size_t N>
+void basic_writer<N>::flush() noexcept {
     if (len_ > 0)
         write_locked(out_, buf_, len_);
     len_ = 0;
@@ -67,7 +72,8 @@ void dump_writer::flush() noexcept {
 // Both line writers store the tabs as one run of tab_run_len bytes and
 // keep the part after `tabs`, so their room is counted for the whole run.
 
-void dump_writer::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
+template <size_t N>
+void basic_writer<N>::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
     size_t need = tab_run_len + label.size() + value.size() + 2;
     if (tabs <= tab_run_len && room(need)) {
         char *p = buf_ + len_;
@@ -86,8 +92,9 @@ void dump_writer::line(unsigned tabs, std::string_view label, std::string_view v
     put("\n");
 }
 
-void dump_writer::index_line(unsigned tabs, std::string_view head, int64_t index,
-                             std::string_view tail) noexcept {
+template <size_t N>
+void basic_writer<N>::index_line(unsigned tabs, std::string_view head, int64_t index,
+                                 std::string_view tail) noexcept {
     char text[24];
     char *end = text + sizeof text;
     char *digits = format_int64(end, index);
@@ -197,7 +204,7 @@ void write_frame_close(dump_writer &w, dump_frame frame) noexcept {
 }
 
 void report(const char *func, std::string_view tail) noexcept {
-    dump_writer w(stdout);
+    report_writer w(stdout);
     w.put("[");
     w.put(func);
     w.put("]");
@@ -205,16 +212,24 @@ void report(const char *func, std::string_view tail) noexcept {
     w.put("\n");
 }
 
+template <size_t N>
+void basic_writer<N>::report_head(const char *func, int line) noexcept {
+    put("[");
+    put(func);
+    put("][");
+    put_int(line);
+    put("]");
+}
+
 void report_at(const char *func, int line, std::string_view tail) noexcept {
-    dump_writer w(stdout);
-    w.put("[");
-    w.put(func);
-    w.put("][");
-    w.put_int(line);
-    w.put("]");
+    report_writer w(stdout);
+    w.report_head(func, line);
     w.put(tail);
     w.put("\n");
 }
+
+template class basic_writer<1024>;
+template class basic_writer<256>;
 
 void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
                  uint32_t n) noexcept {

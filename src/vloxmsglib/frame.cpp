@@ -1,7 +1,6 @@
 // The message frame: the envelope, the dispatch table and the two exported
 // entry points.
 #include "audio_records.h"
-#include "messages.h"
 #include "music_records.h"
 #include "portal_records.h"
 #include "vehicle_records.h"
@@ -9,26 +8,48 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
+
+// Each registered message type: its number is its constant's, its payload
+// record is the envelope's payload member of its name, and its three
+// operations are thin entry points into the generic walks with the
+// message's description.
+#define OPERATIONS(type, constant, family, prefix, name, what)                                     \
+    static_assert(constant == type, #constant " is the number of its row");                        \
+    static_assert(std::is_same_v<decltype(vlox_json_msg::payload.prefix##name), prefix##name> &&   \
+                      vlox::family::prefix##name##_desc.size == sizeof(prefix##name),              \
+                  "the payload member " #prefix #name " is the record of its description");        \
+    int32_t prefix##parse_##name(const vlox::node *root, vlox_json_msg *msg) {                     \
+        return vlox::parse_message(root, msg, vlox::family::prefix##name##_message, __func__);     \
+    }                                                                                              \
+    void prefix##free_##name(vlox_json_msg *msg) {                                                 \
+        vlox::free_message(msg, vlox::family::prefix##name##_message);                             \
+    }                                                                                              \
+    void prefix##dump_##name(vlox_json_msg *msg) {                                                 \
+        vlox::dump_message(msg, vlox::family::prefix##name##_message, __func__);                   \
+    }
+VLOX_MESSAGES(OPERATIONS)
+#undef OPERATIONS
 
 // One row per registered message type, in the order of messages.h, which is
 // the search order.
-#define ROW(type, family, prefix, name, what)                                                      \
+#define ROW(type, constant, ns, prefix, name, what)                                                \
     {type,                                                                                         \
      prefix##parse_##name,                                                                         \
      prefix##free_##name,                                                                          \
      prefix##dump_##name,                                                                          \
      #prefix #name,                                                                                \
-     #family,                                                                                      \
-     &vlox::family::prefix##name##_desc,                                                           \
+     &vlox::ns::family,                                                                            \
+     &vlox::ns::prefix##name##_desc,                                                               \
      #prefix "parse_" #name},
-const vlox_callback callbacks[] = {VLOX_MESSAGES(ROW)};
+const vlox::dispatch_row callbacks[] = {VLOX_MESSAGES(ROW)};
 #undef ROW
 
 const int32_t callback_cnt = static_cast<int32_t>(sizeof callbacks / sizeof callbacks[0]);
 
 namespace {
 
-const vlox_callback *find_row(int32_t type) {
+const vlox::dispatch_row *find_row(int32_t type) {
     for (int32_t i = 0; i < callback_cnt; i++) {
         if (callbacks[i].type == type)
             return &callbacks[i];
@@ -49,7 +70,7 @@ int32_t vlox_alloc_msg(vlox_json_msg **msg) noexcept {
 }
 
 int32_t vlox_clear_msg(vlox_json_msg *msg) noexcept {
-    const vlox_callback *row = find_row(msg->msg_type);
+    const vlox::dispatch_row *row = find_row(msg->msg_type);
     if (!row)
         return VLOX_ERR_NO_TYPE;
     row->free(msg);
@@ -72,14 +93,6 @@ void report_parse_error(const char *func, std::string_view err) {
         w.put(err);
     }
     w.put("\n");
-}
-
-// The report and result of a block that the message's parse could not
-// have: its family's, under the name of the row's parse operation.
-int32_t report_block_failure(const vlox_callback *row, int line) {
-    if (std::strcmp(row->family, "vehicle") == 0)
-        return vlox::report_malloc_failed(row->parse_name, line);
-    return vlox::report_error(row->parse_name, line);
 }
 
 } // namespace
@@ -111,19 +124,16 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
     }
 
     m->msg_type = msg_type;
-    const vlox_callback *row = find_row(msg_type);
+    const vlox::dispatch_row *row = find_row(msg_type);
     int32_t rc = row ? row->parse(vlox::tree_root(t), m) : VLOX_ERR_NO_TYPE;
     // The record's large element blocks get their heap blocks now that all
-    // its texts are copied (helpers.cpp says why); one that cannot ends the
-    // parse as a block its parse could not allocate does. Before the tree
-    // goes: the blocks then lie beyond the tree's memory, which stays free
-    // for the next message rather than being merged into the top of the
-    // heap and handed back to the system (settled after it, a 200-city
-    // weather report took 9% more instructions, a list of 3,000 teams 12%:
-    // the next tree had to grow the heap, and glibc's malloc merges its
-    // fast lists first).
+    // its texts are copied; one that cannot ends the parse as a block its
+    // parse could not allocate does. Before the tree goes, so that the
+    // blocks lie beyond the tree's memory, which the next message's tree
+    // then finds free (heap_order.h).
     if (rc == VLOX_OK && vlox::settle_blocks(m, *row->desc) != vlox::fill_status::ok)
-        rc = report_block_failure(row, __LINE__);
+        rc = vlox::report_failure(row->parse_name, __LINE__, row->family->no_memory_tail,
+                                  row->family->no_memory_result);
     // The record holds copies of everything it needs: the tree goes before
     // the dump, which keeps the peak heap of a call low.
     vlox::tree_free(t);

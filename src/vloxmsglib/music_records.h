@@ -1,33 +1,47 @@
-// The record descriptions and dump lines of the music player service
-// messages: constant data only, in namespace vlox::music (the desc_of<T>
-// specializations in vlox). music.cpp reads, releases and dumps its records
-// by them; the dispatch table (frame.cpp) and the command-line tool
-// (tools/rows.cpp) include them for the payload descriptions. Every object
-// here is an inline variable: a program holds one copy of each, whichever
-// files include this header.
+// The record descriptions of the music player service messages, with their
+// rules, and how the family reports its failures: constant data only, in
+// namespace vlox::music (the desc_of<T> specializations in vlox). The
+// generic walks read, release and dump the records by them (music.cpp holds
+// the messages' dump lines and the play callback's own rule); the dispatch
+// table (frame.cpp) and the command-line tool (tools/rows.cpp) include them
+// for the payload descriptions. Every object here is an inline variable: a
+// program holds one copy of each, whichever files include this header.
 #ifndef VLOXMSG_MUSIC_RECORDS_H
 #define VLOXMSG_MUSIC_RECORDS_H
 
-#include "vloxmsg_internal.h"
+#include "records.h"
+#include "vloxmsg.h"
+
+#include <cstddef>
 
 // ---------------------------------------------------------------------------
 // Record descriptions
 // ---------------------------------------------------------------------------
 //
-// The rules of the family's code that the entries state (field_rule): the
-// song list requires its "resContent" and songs, unless its "resCode" is -1;
-// a player event reads its "resContent" only when its "resCode" is 0, and
-// requires it then. A missing one fails the parse with missing_node_result.
+// Every message starts with the header "taskId", "resCode" and "resMsg" at
+// the top level, read first and never required, and carries its content in
+// the object "resContent". The rules of the family: the song list requires
+// its "resContent" and songs, unless its "resCode" is -1 (the player has no
+// list to send); a player event reads its "resContent" only when its
+// "resCode" is 0 (as stored: the low 32 bits of the number sent), and
+// requires it then; any other code counts as parsed, every value staying 0
+// or null. Every failure prints "[func][line] Error" and gives -1, an
+// element block that cannot be allocated included.
 
 namespace vlox::music {
 
-// The result of every failure of the family: "[func][line] Error".
-inline constexpr int32_t missing_node_result = VLOX_ERR_NO_TYPE;
+inline constexpr vlox::family_desc family = {"music",          VLOX_ERR_NO_TYPE, " Error",
+                                             VLOX_ERR_NO_TYPE, " Error",         " "};
+// The member that holds every message's content.
+inline constexpr std::string_view content_key = "resContent";
 
-inline constexpr vlox::field_rule content_unless_no_list =
-    vlox::read_only_if(vlox::fails_without, vlox::read_test::differs, "resCode", -1);
-inline constexpr vlox::field_rule content_of_success =
-    vlox::read_only_if(vlox::fails_without, vlox::read_test::equals, "resCode", 0);
+// The header's result code, which the content's conditions test.
+template <class T>
+constexpr size_t res_code = offsetof(T, header) + offsetof(baidu_header, resCode);
+template <class T>
+inline constexpr vlox::field_rule content_of_success = vlox::read_only_if(vlox::fails_without,
+                                                                          vlox::read_test::equals,
+                                                                          res_code<T>, 0);
 } // namespace vlox::music
 
 template <>
@@ -54,25 +68,28 @@ struct vlox::desc_of<baidu_music_item> {
 
 namespace vlox::music {
 
-// 21: after the header, "resContent": the announced count, kept as sent,
-// and the songs of "mItems", or of "newSongsList" when "mItems" is no array.
+// 21: after the header, "resContent", unless resCode is -1: the announced
+// count, kept as sent, and the songs of "mItems", or of "newSongsList" when
+// "mItems" is no array (an empty list has no song block).
 inline constexpr vlox::field_desc music_list_content_fields[] = {
-    VLOX_INT_MANUAL(baidu_music_list, mCount),
-    VLOX_RULED(VLOX_ARRAY_MANUAL(baidu_music_list, mItems_count, mItems), vlox::fails_without),
+    VLOX_INT(baidu_music_list, mCount),
+    VLOX_RULED(VLOX_ARRAY(baidu_music_list, mItems_count, mItems), vlox::fails_without),
     VLOX_ARRAY_INSTEAD(baidu_music_list, mItems_count, mItems, "newSongsList"),
 };
 inline constexpr vlox::record_desc music_list_content =
     vlox::make_record<baidu_music_list>(music_list_content_fields);
+inline constexpr vlox::field_rule content_unless_no_list = vlox::read_only_if(
+    vlox::fails_without, vlox::read_test::differs, res_code<baidu_music_list>, -1);
 inline constexpr vlox::field_desc baidu_music_list_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_music_list, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_music_list, "resContent", music_list_content),
+    VLOX_RULED(VLOX_OBJECT(baidu_music_list, content_key, music_list_content),
                content_unless_no_list),
 };
 inline constexpr vlox::record_desc baidu_music_list_desc =
     vlox::make_record<baidu_music_list>(baidu_music_list_fields);
 
 // 22 to 26: player events. Each holds, after its header, one to three values
-// of the "resContent" object, which the event's own code looks up.
+// of the "resContent" object.
 inline constexpr vlox::field_desc play_cb_values_fields[] = {
     VLOX_INT(baidu_play_cb, usable),
     VLOX_INT(baidu_play_cb, currentIndex),
@@ -82,7 +99,8 @@ inline constexpr vlox::record_desc play_cb_values =
     vlox::make_record<baidu_play_cb>(play_cb_values_fields);
 inline constexpr vlox::field_desc baidu_play_cb_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_cb, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_cb, "resContent", play_cb_values), content_of_success),
+    VLOX_RULED(VLOX_OBJECT(baidu_play_cb, content_key, play_cb_values),
+               content_of_success<baidu_play_cb>),
 };
 
 inline constexpr vlox::field_desc player_status_values_fields[] = {
@@ -92,8 +110,8 @@ inline constexpr vlox::record_desc player_status_values =
     vlox::make_record<baidu_player_status>(player_status_values_fields);
 inline constexpr vlox::field_desc baidu_player_status_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_player_status, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_player_status, "resContent", player_status_values),
-               content_of_success),
+    VLOX_RULED(VLOX_OBJECT(baidu_player_status, content_key, player_status_values),
+               content_of_success<baidu_player_status>),
 };
 
 inline constexpr vlox::field_desc play_position_values_fields[] = {
@@ -103,8 +121,8 @@ inline constexpr vlox::record_desc play_position_values =
     vlox::make_record<baidu_play_position>(play_position_values_fields);
 inline constexpr vlox::field_desc baidu_play_position_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_position, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_position, "resContent", play_position_values),
-               content_of_success),
+    VLOX_RULED(VLOX_OBJECT(baidu_play_position, content_key, play_position_values),
+               content_of_success<baidu_play_position>),
 };
 
 inline constexpr vlox::field_desc play_progress_values_fields[] = {
@@ -114,8 +132,8 @@ inline constexpr vlox::record_desc play_progress_values =
     vlox::make_record<baidu_play_progress>(play_progress_values_fields);
 inline constexpr vlox::field_desc baidu_play_progress_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_progress, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_progress, "resContent", play_progress_values),
-               content_of_success),
+    VLOX_RULED(VLOX_OBJECT(baidu_play_progress, content_key, play_progress_values),
+               content_of_success<baidu_play_progress>),
 };
 
 // The free count is a text (a number sent for it gives null).
@@ -126,8 +144,8 @@ inline constexpr vlox::record_desc play_freecnt_values =
     vlox::make_record<baidu_play_freecnt>(play_freecnt_values_fields);
 inline constexpr vlox::field_desc baidu_play_freecnt_fields[] = {
     VLOX_RECORD_IN_PLACE(baidu_play_freecnt, header),
-    VLOX_RULED(VLOX_OBJECT_MANUAL(baidu_play_freecnt, "resContent", play_freecnt_values),
-               content_of_success),
+    VLOX_RULED(VLOX_OBJECT(baidu_play_freecnt, content_key, play_freecnt_values),
+               content_of_success<baidu_play_freecnt>),
 };
 inline constexpr vlox::record_desc baidu_play_cb_desc =
     vlox::make_record<baidu_play_cb>(baidu_play_cb_fields);
@@ -140,53 +158,6 @@ inline constexpr vlox::record_desc baidu_play_progress_desc =
 inline constexpr vlox::record_desc baidu_play_freecnt_desc =
     vlox::make_record<baidu_play_freecnt>(baidu_play_freecnt_fields);
 
-// ---------------------------------------------------------------------------
-// Dump lines
-// ---------------------------------------------------------------------------
-
-inline constexpr vlox::dump_line baidu_header_lines[] = {
-    VLOX_LINE_INT(baidu_header, taskId),
-    VLOX_LINE_INT(baidu_header, resCode),
-    VLOX_LINE_TEXT(baidu_header, resMsg),
-};
-
-inline constexpr vlox::dump_line music_item_lines[] = {
-    VLOX_LINE_TEXT(baidu_music_item, mAlbumId),    VLOX_LINE_TEXT(baidu_music_item, mAlbumTitle),
-    VLOX_LINE_TEXT(baidu_music_item, mArtist),     VLOX_LINE_TEXT(baidu_music_item, mFileDuration),
-    VLOX_LINE_TEXT(baidu_music_item, mId),         VLOX_LINE_TEXT(baidu_music_item, mPicBig),
-    VLOX_LINE_TEXT(baidu_music_item, mPicPremium), VLOX_LINE_TEXT(baidu_music_item, mPicSmall),
-    VLOX_LINE_TEXT(baidu_music_item, mTitle),
-};
-
-// The count line shows the songs in the record, not the announced mCount.
-inline constexpr vlox::dump_line music_list_lines[] = {
-    VLOX_LINE_SUB(baidu_music_list, header, baidu_header_lines),
-    VLOX_LINE_INT_AS(baidu_music_list, mItems_count, "mCount"),
-    VLOX_LINE_ARRAY(baidu_music_list, mItems_count, mItems, "", ":", 0, music_item_lines),
-};
-
-// The events: the header lines, then the values under their keys; the play
-// progress prints its value as "playedtime".
-inline constexpr vlox::dump_line play_cb_lines[] = {
-    VLOX_LINE_SUB(baidu_play_cb, header, baidu_header_lines),
-    VLOX_LINE_FIELDS_OF(baidu_play_cb, play_cb_values),
-};
-inline constexpr vlox::dump_line player_status_lines[] = {
-    VLOX_LINE_SUB(baidu_player_status, header, baidu_header_lines),
-    VLOX_LINE_FIELDS_OF(baidu_player_status, player_status_values),
-};
-inline constexpr vlox::dump_line play_position_lines[] = {
-    VLOX_LINE_SUB(baidu_play_position, header, baidu_header_lines),
-    VLOX_LINE_FIELDS_OF(baidu_play_position, play_position_values),
-};
-inline constexpr vlox::dump_line play_progress_lines[] = {
-    VLOX_LINE_SUB(baidu_play_progress, header, baidu_header_lines),
-    VLOX_LINE_INT_AS(baidu_play_progress, playedTime, "playedtime"),
-};
-inline constexpr vlox::dump_line play_freecnt_lines[] = {
-    VLOX_LINE_SUB(baidu_play_freecnt, header, baidu_header_lines),
-    VLOX_LINE_FIELDS_OF(baidu_play_freecnt, play_freecnt_values),
-};
 } // namespace vlox::music
 
 #endif

@@ -5,7 +5,7 @@
 // all: their nodes point into the caller's text. Nothing here recurses, so
 // the nesting depth is bounded by memory only.
 //
-// Heap requests stay below small_request (vloxmsg_internal.h says why): the
+// Heap requests stay below small_request (heap_order.h says why): the
 // arena's blocks are of that size, YAJL's small blocks come from the arena,
 // and the first of YAJL's two 2 KB buffers from an area in the builder, on
 // the parse's stack. The other one, the lexer's, YAJL asks for only when it
@@ -21,7 +21,10 @@
 // Three sections, each using the ones before it: the arena, the parser's
 // allocation hooks, the builder (the parser's event callbacks and the
 // lookups on what they build); tree_parse, the entry point, comes last.
-#include "vloxmsg_internal.h"
+#include "tree.h"
+
+#include "bytes.h"
+#include "heap_order.h"
 
 #include <yajl/yajl_parse.h>
 

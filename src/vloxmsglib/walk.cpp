@@ -1,0 +1,350 @@
+// The generic parse and release of a message (walk.h): every record is
+// filled from its object node by its description, field by field in the
+// description's order, with the rules that the description states: required
+// nodes, lists that must not be empty, blocks of no elements, read
+// conditions, alternative keys and announced counts.
+#include "vloxmsg_internal.h"
+
+#include <cstdlib>
+
+namespace vlox {
+
+namespace {
+
+// The parse of one message: what its failures are reported as.
+struct walk {
+    const family_desc &family;
+    const char *func; // the message's parse operation
+};
+
+// A required node missing or of another kind, or a list without elements
+// that must have some.
+int32_t fail_missing(const walk &w, int line) {
+    return report_failure(w.func, line, w.family.missing_tail, w.family.missing_result);
+}
+
+// An element block that cannot be allocated.
+int32_t fail_no_memory(const walk &w, int line) {
+    return report_failure(w.func, line, w.family.no_memory_tail, w.family.no_memory_result);
+}
+
+// What a field's rule makes of its member missing (or of another kind).
+int32_t on_missing(const walk &w, const field_rule *r) {
+    if (!r)
+        return VLOX_OK;
+    switch (r->missing) {
+    case when_missing::empty:
+        return VLOX_OK;
+    case when_missing::fails:
+        return fail_missing(w, __LINE__);
+    case when_missing::fails_silently:
+        return w.family.missing_result;
+    case when_missing::reported:
+        (void)fail_missing(w, __LINE__);
+        return VLOX_OK;
+    }
+    return VLOX_OK;
+}
+
+// Whether a field of `d` with the rule `r` is read at all, from the member
+// of `obj` that its condition tests.
+bool passes(const node *obj, const record_desc &d, const field_rule &r) {
+    if (r.read_if == read_test::always)
+        return true;
+    const field_desc *via = nullptr;
+    const field_desc *tested = field_of(d, r.if_off, &via);
+    const std::string_view key = tested && !via ? tested->key : std::string_view();
+    switch (r.read_if) {
+    case read_test::always:
+        break;
+    case read_test::equals:
+        return low_32_bits(tree_get(obj, key, node_number)) == r.if_value;
+    case read_test::differs:
+        return low_32_bits(tree_get(obj, key, node_number)) != r.if_value;
+    case read_test::is_array:
+        return tree_get(obj, key, node_array) != nullptr;
+    }
+    return true;
+}
+
+// The warning of a count field of the record `rec` whose announced length
+// differs from its array's. A text that was not sent (null: the key absent,
+// JSON null, a number) announces nothing; a sent one is read as strtol reads
+// a base-10 number (leading white space and a sign, up to the first other
+// character; no digits read as 0) and compared, as the long that strtol
+// gives, with the array's length: never narrowed, so a count past 32 bits
+// still differs. An integer is compared with the length as a count, and the
+// warning carries both.
+void check_announced(const walk &w, const node *obj, const void *rec, const record_desc &d,
+                     const field_desc &f) {
+    const field_rule &r = *f.rule;
+    const field_desc *via = nullptr;
+    const field_desc *counted = field_of(d, r.array_off, &via);
+    const node *arr = via ? tree_get(obj, via->key, node_object) : obj;
+    arr = counted ? tree_get(arr, counted->key, node_array) : nullptr;
+    if (!arr)
+        return;
+    if (f.kind == field_kind::text) {
+        const char *text = field_at<char *>(rec, f.offset);
+        if (text && std::strtol(text, nullptr, 10) != static_cast<long>(arr->len)) {
+            report_writer out(stdout);
+            out.report_head(w.func, __LINE__);
+            out.put(w.family.warning_lead);
+            out.put(r.warning);
+            out.put("\n");
+        }
+        return;
+    }
+    const int32_t announced = field_at<int32_t>(rec, f.offset);
+    const auto len = static_cast<int32_t>(arr->len);
+    if (announced != len) {
+        report_writer out(stdout);
+        out.report_head(w.func, __LINE__);
+        out.put(w.family.warning_lead);
+        out.put(r.warning);
+        out.put(" ");
+        out.put_int(announced);
+        out.put(", array_len ");
+        out.put_int(len);
+        out.put("\n");
+    }
+}
+
+// Records of up to this many fields have their members matched in one pass
+// (the largest has 28); the matches live in the fill's stack frame, one
+// frame per level of nesting.
+constexpr uint32_t max_matched_fields = 32;
+
+// Whether member `m` has the key that field `f` reads.
+bool reads(const field_desc &f, const node *m) {
+    return f.key.size() == m->key_len && !f.key.empty() &&
+           same_bytes(m->key, f.key.data(), f.key.size());
+}
+
+// For every field of `d` that reads a key, the member of the object `obj`
+// that a lookup of the key finds: the first member with that key, whatever
+// its kind. One pass over the members serves every field, where a lookup
+// per field would walk the members once for each. Senders mostly write the
+// members in the order the fields are read, so each member is tried first
+// against the field after the last one matched; the pass ends as soon as
+// every field has its member. No two fields of a description read the same
+// key (the description tests check it).
+void match_members(const node *obj, const record_desc &d, const node **found) {
+    for (uint32_t i = 0; i < d.n_fields; i++)
+        found[i] = nullptr;
+    uint32_t wanted = d.n_keyed;
+    uint32_t next = 0;
+    for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
+        for (uint32_t k = 0; k < d.n_fields; k++) {
+            uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+            if (!found[i] && reads(d.fields[i], m)) {
+                found[i] = m;
+                wanted--;
+                next = i + 1 < d.n_fields ? i + 1 : 0;
+                break;
+            }
+        }
+    }
+}
+
+// The member found for a field, if it has the kind the field reads.
+const node *of_kind(const node *m, node_kind kind) {
+    return m && m->kind == kind ? m : nullptr;
+}
+
+// The JSON kind that a field is read from.
+node_kind kind_read(const field_desc &f) {
+    switch (f.kind) {
+    case field_kind::text:
+    case field_kind::self_text:
+        return node_string;
+    case field_kind::number_text:
+    case field_kind::integer:
+        return node_number;
+    case field_kind::record:
+        return node_object;
+    case field_kind::array:
+        break;
+    }
+    return f.sent == sent_as::one_object ? node_object : node_array;
+}
+
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from);
+
+// The record array of the array node `arr` for field `f` of `rec`: the
+// count, its length, first; then, unless the array is empty and its rule
+// gives no block for that, the block of its elements, each filled from its
+// element of the array in order. The block goes to the record however far
+// its fill got, as the release expects.
+int32_t fill_array(const walk &w, const node *arr, void *rec, const field_desc &f) {
+    auto &count = field_at<int32_t>(rec, f.count_off);
+    if (arr->len == 0 && !(f.rule && f.rule->always_block)) {
+        count = 0;
+        return VLOX_OK;
+    }
+    count = static_cast<int32_t>(arr->len);
+    element_block block(arr->len, *f.sub);
+    if (!block.opened())
+        return fail_no_memory(w, __LINE__);
+    int32_t rc = VLOX_OK;
+    for (const node *e = arr->u.first; e && rc == VLOX_OK; e = e->next) {
+        void *elem = block.next();
+        rc = elem ? fill(w, e, elem, *f.sub, 0) : fail_no_memory(w, __LINE__);
+    }
+    (void)block.close(static_cast<char *>(rec) + f.offset);
+    return rc;
+}
+
+// A block of one element, sent as the element's object `obj`; the count is
+// stored before the block is allocated.
+int32_t fill_one_element(const walk &w, const node *obj, void *rec, const field_desc &f) {
+    field_at<int32_t>(rec, f.count_off) = 1;
+    void *block = alloc_block(1, f.sub->size);
+    if (!block)
+        return fail_no_memory(w, __LINE__);
+    store_pointer(static_cast<char *>(rec) + f.offset, block);
+    return fill(w, obj, block, *f.sub, 0);
+}
+
+// The field `f` of `rec` from the member `m` found for it (null: missing or
+// of another kind), from the object `obj` that holds it.
+int32_t fill_field(const walk &w, const node *obj, const node *m, void *rec, const field_desc &f) {
+    switch (f.kind) {
+    case field_kind::text:
+        store_text(m, &field_at<char *>(rec, f.offset));
+        break;
+    case field_kind::number_text:
+        store_number_text(m, &field_at<char *>(rec, f.offset));
+        break;
+    case field_kind::integer:
+        store_int(m, &field_at<int32_t>(rec, f.offset));
+        break;
+    case field_kind::self_text:
+        if (obj && obj->kind == node_string)
+            copy_node_text(&field_at<char *>(rec, f.offset), obj);
+        return VLOX_OK;
+    case field_kind::record:
+        if (f.key.empty())
+            return fill(w, obj, static_cast<char *>(rec) + f.offset, *f.sub, 0);
+        if (m)
+            return fill(w, m, static_cast<char *>(rec) + f.offset, *f.sub, 0);
+        break;
+    case field_kind::array:
+        if (!m)
+            break;
+        if (f.rule && f.rule->not_empty && m->len == 0)
+            return fail_missing(w, __LINE__);
+        if (f.sent == sent_as::one_object)
+            return fill_one_element(w, m, rec, f);
+        return fill_array(w, m, rec, f);
+    }
+    return m ? VLOX_OK : on_missing(w, f.rule);
+}
+
+// The fields of `d` from index `from` on, in the description's order,
+// whatever the members' order, so that the allocations come in the order of
+// the fields. The first failure ends the fill.
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from) {
+    const node *matched[max_matched_fields];
+    const bool one_pass = obj && obj->kind == node_object && d.n_fields <= max_matched_fields;
+    if (one_pass)
+        match_members(obj, d, matched);
+    // The member a field reads, of the kind it reads, or null.
+    auto member = [&](uint32_t i) {
+        const field_desc &f = d.fields[i];
+        return one_pass ? of_kind(matched[i], kind_read(f)) : tree_get(obj, f.key, kind_read(f));
+    };
+    for (uint32_t i = from; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        // The key read in place of the one before is read with that one.
+        if (f.sent == sent_as::other_key)
+            continue;
+        if (f.rule && !passes(obj, d, *f.rule))
+            continue;
+        const node *m = f.key.empty() ? nullptr : member(i);
+        if (!m && i + 1 < d.n_fields && d.fields[i + 1].sent == sent_as::other_key)
+            m = member(i + 1);
+        int32_t rc = fill_field(w, obj, m, rec, f);
+        if (rc != VLOX_OK)
+            return rc;
+        if (f.rule && f.rule->announces)
+            check_announced(w, obj, rec, d, f);
+    }
+    return VLOX_OK;
+}
+
+// Releases what the fields of `d` from index `from` on own.
+void release(void *rec, const record_desc &d, uint32_t from) {
+    for (uint32_t i = from; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        switch (f.kind) {
+        case field_kind::text:
+        case field_kind::number_text:
+        case field_kind::self_text:
+            vlox_free(field_at<char *>(rec, f.offset));
+            break;
+        case field_kind::integer:
+            break;
+        case field_kind::record:
+            release(static_cast<char *>(rec) + f.offset, *f.sub, 0);
+            break;
+        case field_kind::array:
+            // An entry of another key for the array before it holds nothing
+            // of its own.
+            if (f.sent != sent_as::other_key)
+                release_block(static_cast<char *>(rec) + f.offset,
+                              field_at<int32_t>(rec, f.count_off), *f.sub, free_record);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int32_t fill_record(const node *obj, void *rec, const record_desc &d, const family_desc &family,
+                    const char *func) noexcept {
+    return fill(walk{family, func}, obj, rec, d, 0);
+}
+
+void free_record(void *rec, const record_desc &d) noexcept {
+    release(rec, d, 0);
+}
+
+int32_t parse_message(const node *root, void *rec, const message_desc &m,
+                      const char *func) noexcept {
+    const walk w{*m.family, func};
+    int32_t rc = VLOX_OK;
+    if (m.header) {
+        // The header's operation reads the first field, the header's own.
+        rc = m.header->parse(root, rec);
+        if (rc == VLOX_OK)
+            rc = fill(w, root, rec, *m.payload, 1);
+    } else {
+        rc = fill(w, root, rec, *m.payload, 0);
+    }
+    if (rc == VLOX_OK && m.after_fill)
+        rc = m.after_fill(rec);
+    return rc;
+}
+
+void free_message(void *rec, const message_desc &m) noexcept {
+    if (m.header) {
+        release(rec, *m.payload, 1);
+        m.header->release(rec);
+    } else {
+        release(rec, *m.payload, 0);
+    }
+}
+
+void dump_message(const void *rec, const message_desc &m, const char *func) noexcept {
+    dump_writer w(stdout);
+    if (m.header)
+        m.header->dump(w, rec);
+    else
+        write_frame_open(w, m.frame, func);
+    write_lines(w, rec, m.lines, m.n_lines);
+    if (!m.header)
+        write_frame_close(w, m.frame);
+}
+
+} // namespace vlox
