@@ -76,52 +76,52 @@ extern "C" {
  * that the installed library reads.
  */
 enum vlox_msg_type {
-    VLOX_MSG_WEATHER_CITY = 6001,             /**< Record #weather_city. */
-    VLOX_MSG_WEATHER_INFO = 6002,             /**< Record #weather_info. */
-    VLOX_MSG_TEAM_LIST = 8001,                /**< Record #team_list. */
-    VLOX_MSG_MEMBER_LIST = 8005,              /**< Record #member_list. */
-    VLOX_MSG_MEMBER_LOC = 8004,               /**< Record #member_loc. */
-    VLOX_MSG_NEWS_TYPE = 5001,                /**< Record #news_type. */
-    VLOX_MSG_NEWS = 5004,                     /**< Record #news. */
-    VLOX_MSG_SHORT_MSG_TYPE = 2002,           /**< Record #short_msg_type. */
-    VLOX_MSG_SHORT_MSG_LIST = 2003,           /**< Record #short_msg_list. */
-    VLOX_MSG_SHORT_MSG_DETAIL = 2004,         /**< Record #short_msg_detail. */
-    VLOX_MSG_MSG_SINGLE_ATTACH = 2005,        /**< Record #msg_single_attach. */
-    VLOX_MSG_MAINTAIN_LIST = 7001,            /**< Record #maintain_list. */
-    VLOX_MSG_MAINTAIN_STATUS = 7002,          /**< Record #maintain_status. */
-    VLOX_MSG_ONE_KEY_ROUTE = 3001,            /**< Record #one_key_route. */
-    VLOX_MSG_NET_KEY_SEARCH_RES = 4001,       /**< Record #net_key_search_res. */
-    VLOX_MSG_NET_POI_SEARCH_RES = 4002,       /**< Record #net_poi_search_res. */
-    VLOX_MSG_NET_CROSS_SEARCH_RES = 4003,     /**< Record #net_cross_search_res. */
-    VLOX_MSG_SEND_TO_CAR = 2006,              /**< Record #send_to_car. */
-    VLOX_MSG_T7Q_NEWS_CHANNEL = 1,            /**< Record #t7q_news_channel. */
-    VLOX_MSG_T7Q_NEWS = 2,                    /**< Record #t7q_news. */
-    VLOX_MSG_T7Q_WEATHER_CITY = 3,            /**< Record #t7q_weather_city. */
-    VLOX_MSG_T7Q_WEATHER = 4,                 /**< Record #t7q_weather. */
-    VLOX_MSG_XM_CATEGORIES_LIST = 5,          /**< Record #xm_categories_list. */
-    VLOX_MSG_XM_TAG_LIST = 6,                 /**< Record #xm_tag_list. */
-    VLOX_MSG_XM_ALBUMS_LIST = 7,              /**< Record #xm_albums_list. */
-    VLOX_MSG_XM_ALBUMS_BROWSE = 8,            /**< Record #xm_albums_browse. */
-    VLOX_MSG_XM_LIVE_PROVINCE = 9,            /**< Record #xm_live_province. */
-    VLOX_MSG_XM_LIVE_CITY = 10,               /**< Record #xm_live_city. */
-    VLOX_MSG_XM_LIVE_RADIO_OF_CITY = 11,      /**< Record #xm_live_radio_of_city. */
-    VLOX_MSG_XM_RANK_LIST = 12,               /**< Record #xm_rank_list. */
-    VLOX_MSG_XM_RANK_ALBUM = 13,              /**< Record #xm_rank_album. */
-    VLOX_MSG_XM_SEARCH_ALBUMS = 14,           /**< Record #xm_search_albums. */
-    VLOX_MSG_XM_SEARCH_TRACKS = 15,           /**< Record #xm_search_tracks. */
-    VLOX_MSG_XM_CURRENT_RADIO_INFO = 16,      /**< Record #xm_current_radio_info. */
-    VLOX_MSG_XM_PLAY_PROGRESS = 17,           /**< Record #xm_play_progress. */
-    VLOX_MSG_XM_TRACK_PLAY_STARTED = 18,      /**< Record #xm_track_play_started. */
-    VLOX_MSG_T7Q_SEARCH_WEATHER_CITY = 19,    /**< Record #t7q_search_weather_city. */
-    VLOX_MSG_T7Q_WEATHER_CURRENT_CITY = 20,   /**< Record #t7q_weather_current_city. */
-    VLOX_MSG_BAIDU_MUSIC_LIST = 21,           /**< Record #baidu_music_list. */
-    VLOX_MSG_BAIDU_PLAY_CB = 22,              /**< Record #baidu_play_cb. */
-    VLOX_MSG_BAIDU_PLAYER_STATUS = 23,        /**< Record #baidu_player_status. */
-    VLOX_MSG_BAIDU_PLAY_POSITION = 24,        /**< Record #baidu_play_position. */
-    VLOX_MSG_BAIDU_PLAY_PROGRESS = 25,        /**< Record #baidu_play_progress. */
-    VLOX_MSG_BAIDU_PLAY_FREECNT = 26,         /**< Record #baidu_play_freecnt. */
-    VLOX_MSG_XM_PLAY_STATUS = 30,             /**< Record #xm_play_status. */
-    VLOX_MSG_NET_AROUND_POI_SEARCH_RES = 4004 /**< Record #net_around_poi_search_res. */
+    VLOX_MSG_WEATHER_CITY = 6001,               /**< Record #weather_city. */
+    VLOX_MSG_WEATHER_INFO = 6002,               /**< Record #weather_info. */
+    VLOX_MSG_TEAM_LIST = 8001,                  /**< Record #team_list. */
+    VLOX_MSG_MEMBER_LIST = 8005,                /**< Record #member_list. */
+    VLOX_MSG_MEMBER_LOC = 8004,                 /**< Record #member_loc. */
+    VLOX_MSG_NEWS_TYPE = 5001,                  /**< Record #news_type. */
+    VLOX_MSG_NEWS = 5004,                       /**< Record #news. */
+    VLOX_MSG_SHORT_MSG_TYPE = 2002,             /**< Record #short_msg_type. */
+    VLOX_MSG_SHORT_MSG_LIST = 2003,             /**< Record #short_msg_list. */
+    VLOX_MSG_SHORT_MSG_DETAIL = 2004,           /**< Record #short_msg_detail. */
+    VLOX_MSG_MSG_SINGLE_ATTACH = 2005,          /**< Record #msg_single_attach. */
+    VLOX_MSG_MAINTAIN_LIST = 7001,              /**< Record #maintain_list. */
+    VLOX_MSG_MAINTAIN_STATUS = 7002,            /**< Record #maintain_status. */
+    VLOX_MSG_ONE_KEY_ROUTE = 3001,              /**< Record #one_key_route. */
+    VLOX_MSG_NET_KEY_SEARCH_RES = 4001,         /**< Record #net_key_search_res. */
+    VLOX_MSG_NET_POI_SEARCH_RES = 4002,         /**< Record #net_poi_search_res. */
+    VLOX_MSG_NET_CROSS_SEARCH_RES = 4003,       /**< Record #net_cross_search_res. */
+    VLOX_MSG_SEND_TO_CAR = 2006,                /**< Record #send_to_car. */
+    VLOX_MSG_T7Q_NEWS_CHANNEL = 1,              /**< Record #t7q_news_channel. */
+    VLOX_MSG_T7Q_NEWS = 2,                      /**< Record #t7q_news. */
+    VLOX_MSG_T7Q_WEATHER_CITY = 3,              /**< Record #t7q_weather_city. */
+    VLOX_MSG_T7Q_WEATHER = 4,                   /**< Record #t7q_weather. */
+    VLOX_MSG_XM_CATEGORIES_LIST = 5,            /**< Record #xm_categories_list. */
+    VLOX_MSG_XM_TAG_LIST = 6,                   /**< Record #xm_tag_list. */
+    VLOX_MSG_XM_ALBUMS_LIST = 7,                /**< Record #xm_albums_list. */
+    VLOX_MSG_XM_ALBUMS_BROWSE = 8,              /**< Record #xm_albums_browse. */
+    VLOX_MSG_XM_LIVE_PROVINCE = 9,              /**< Record #xm_live_province. */
+    VLOX_MSG_XM_LIVE_CITY = 10,                 /**< Record #xm_live_city. */
+    VLOX_MSG_XM_LIVE_RADIO_OF_CITY = 11,        /**< Record #xm_live_radio_of_city. */
+    VLOX_MSG_XM_RANK_LIST = 12,                 /**< Record #xm_rank_list. */
+    VLOX_MSG_XM_RANK_ALBUM = 13,                /**< Record #xm_rank_album. */
+    VLOX_MSG_XM_SEARCH_ALBUMS = 14,             /**< Record #xm_search_albums. */
+    VLOX_MSG_XM_SEARCH_TRACKS = 15,             /**< Record #xm_search_tracks. */
+    VLOX_MSG_XM_CURRENT_RADIO_INFO = 16,        /**< Record #xm_current_radio_info. */
+    VLOX_MSG_XM_PLAY_PROGRESS = 17,             /**< Record #xm_play_progress. */
+    VLOX_MSG_XM_TRACK_PLAY_STARTED = 18,        /**< Record #xm_track_play_started. */
+    VLOX_MSG_T7Q_SEARCH_WEATHER_CITY = 19,      /**< Record #t7q_search_weather_city. */
+    VLOX_MSG_T7Q_WEATHER_CURRENT_CITY = 20,     /**< Record #t7q_weather_current_city. */
+    VLOX_MSG_BAIDU_MUSIC_LIST = 21,             /**< Record #baidu_music_list. */
+    VLOX_MSG_BAIDU_PLAY_CB = 22,                /**< Record #baidu_play_cb. */
+    VLOX_MSG_BAIDU_PLAYER_STATUS = 23,          /**< Record #baidu_player_status. */
+    VLOX_MSG_BAIDU_PLAY_POSITION = 24,          /**< Record #baidu_play_position. */
+    VLOX_MSG_BAIDU_PLAY_PROGRESS = 25,          /**< Record #baidu_play_progress. */
+    VLOX_MSG_BAIDU_PLAY_FREECNT = 26,           /**< Record #baidu_play_freecnt. */
+    VLOX_MSG_XM_PLAY_STATUS = 30,               /**< Record #xm_play_status. */
+    VLOX_MSG_NET_AROUND_POI_SEARCH_RES = 4004   /**< Record #net_around_poi_search_res. */
 };
 
 /**
@@ -154,9 +154,9 @@ enum vlox_result {
  * @brief One element of a province's "citys" array (message type 6001).
  */
 typedef struct weather_city_city {
-    char *id;        /**< "id", text. */
-    char *city_name; /**< "city_name", text. */
-    char *city_code; /**< "city_code", text. */
+    char *id;                           /**< "id", text. */
+    char *city_name;                    /**< "city_name", text. */
+    char *city_code;                    /**< "city_code", text. */
 } weather_city_city;
 
 /**
@@ -164,10 +164,10 @@ typedef struct weather_city_city {
  * (message type 6001).
  */
 typedef struct weather_city_prov {
-    char *id;            /**< "id", text. */
-    char *prov_name;     /**< "prov_name", text. */
-    char *prov_code;     /**< "prov_code", text. */
-    int32_t citys_count; /**< Number of elements in citys. */
+    char *id;                           /**< "id", text. */
+    char *prov_name;                    /**< "prov_name", text. */
+    char *prov_code;                    /**< "prov_code", text. */
+    int32_t citys_count;                /**< Number of elements in citys. */
     /** Elements of "citys", citys_count of them; NULL when "citys" is missing or empty. */
     weather_city_city *citys;
 } weather_city_prov;
@@ -177,7 +177,7 @@ typedef struct weather_city_prov {
  * "Result" array.
  */
 typedef struct weather_city {
-    int32_t Result_count; /**< Number of elements in Result. */
+    int32_t Result_count;               /**< Number of elements in Result. */
     /** Elements of "Result", Result_count of them; not NULL, even for an empty array. */
     weather_city_prov *Result;
 } weather_city;
@@ -187,14 +187,14 @@ typedef struct weather_city {
  * (message type 6002).
  */
 typedef struct weather_info_weather {
-    char *id;            /**< "id", text. */
-    char *weather_date;  /**< "weather_date", text. */
-    char *weather_time;  /**< "weather_time", text. */
-    char *weather_code;  /**< "weather_code", text. */
-    char *weatherstatus; /**< "weatherstatus", text. */
-    char *temperature;   /**< "temperature", text. */
-    char *winddirection; /**< "winddirection", text. */
-    char *windstrenth;   /**< "windstrenth", text. */
+    char *id;                           /**< "id", text. */
+    char *weather_date;                 /**< "weather_date", text. */
+    char *weather_time;                 /**< "weather_time", text. */
+    char *weather_code;                 /**< "weather_code", text. */
+    char *weatherstatus;                /**< "weatherstatus", text. */
+    char *temperature;                  /**< "temperature", text. */
+    char *winddirection;                /**< "winddirection", text. */
+    char *windstrenth;                  /**< "windstrenth", text. */
 } weather_info_weather;
 
 /**
@@ -202,8 +202,8 @@ typedef struct weather_info_weather {
  * type 6002).
  */
 typedef struct weather_info_city {
-    char *city_code;        /**< "city_code", text. */
-    int32_t weathers_count; /**< Number of elements in weathers. */
+    char *city_code;                    /**< "city_code", text. */
+    int32_t weathers_count;             /**< Number of elements in weathers. */
     /** Elements of "weathers", weathers_count of them; NULL when "weathers" is missing or empty. */
     weather_info_weather *weathers;
 } weather_info_city;
@@ -213,8 +213,8 @@ typedef struct weather_info_city {
  * required "result" array.
  */
 typedef struct weather_info {
-    char *sumnumber;      /**< "sumnumber", text, as sent; not used for counting. */
-    int32_t result_count; /**< Number of elements in result. */
+    char *sumnumber;                    /**< "sumnumber", text, as sent; not used for counting. */
+    int32_t result_count;               /**< Number of elements in result. */
     /** Elements of "result", result_count of them; not NULL, even for an empty array. */
     weather_info_city *result;
 } weather_info;
@@ -224,13 +224,13 @@ typedef struct weather_info {
  * 8001).
  */
 typedef struct team_list_team {
-    char *team_id;     /**< "team_id", text. */
-    char *team_name;   /**< "team_name", text. */
-    char *promoter;    /**< "promoter", text. */
-    char *intendnum;   /**< "intendnum", number text. */
-    char *havenum;     /**< "havenum", number text. */
-    char *intro;       /**< "intro", text. */
-    char *team_status; /**< "team_status", text. */
+    char *team_id;                      /**< "team_id", text. */
+    char *team_name;                    /**< "team_name", text. */
+    char *promoter;                     /**< "promoter", text. */
+    char *intendnum;                    /**< "intendnum", number text. */
+    char *havenum;                      /**< "havenum", number text. */
+    char *intro;                        /**< "intro", text. */
+    char *team_status;                  /**< "team_status", text. */
 } team_list_team;
 
 /**
@@ -238,9 +238,9 @@ typedef struct team_list_team {
  * required "teams" array.
  */
 typedef struct team_list {
-    char *sumnumber;     /**< "sumnumber", text; total number of teams, as sent. */
-    char *getnumber;     /**< "getnumber", text; teams in this message, as sent. */
-    int32_t teams_count; /**< Number of elements in teams. */
+    char *sumnumber;                    /**< "sumnumber", text; total number of teams, as sent. */
+    char *getnumber;                    /**< "getnumber", text; teams in this message, as sent. */
+    int32_t teams_count;                /**< Number of elements in teams. */
     /** Elements of "teams", teams_count of them; not NULL, even for an empty array. */
     team_list_team *teams;
 } team_list;
@@ -250,14 +250,14 @@ typedef struct team_list {
  * 8005).
  */
 typedef struct member_list_member {
-    char *member_id;    /**< "member_id", text. */
-    char *member_name;  /**< "member_name", text. */
-    char *member_sex;   /**< "member_sex", text. */
-    char *member_sate;  /**< "member_sate", text. */
-    char *member_ident; /**< "member_ident", text. */
-    char *member_phone; /**< "member_phone", text. */
-    char *member_lon;   /**< "member_lon", text. */
-    char *member_lat;   /**< "member_lat", text. */
+    char *member_id;                    /**< "member_id", text. */
+    char *member_name;                  /**< "member_name", text. */
+    char *member_sex;                   /**< "member_sex", text. */
+    char *member_sate;                  /**< "member_sate", text. */
+    char *member_ident;                 /**< "member_ident", text. */
+    char *member_phone;                 /**< "member_phone", text. */
+    char *member_lon;                   /**< "member_lon", text. */
+    char *member_lat;                   /**< "member_lat", text. */
 } member_list_member;
 
 /**
@@ -265,8 +265,8 @@ typedef struct member_list_member {
  * required "members" array.
  */
 typedef struct member_list {
-    char *sumnumber;       /**< "sumnumber", text; number of members, as sent. */
-    int32_t members_count; /**< Number of elements in members. */
+    char *sumnumber;                    /**< "sumnumber", text; number of members, as sent. */
+    int32_t members_count;              /**< Number of elements in members. */
     /** Elements of "members", members_count of them; not NULL, even for an empty array. */
     member_list_member *members;
 } member_list;
@@ -276,11 +276,11 @@ typedef struct member_list {
  * type 8004).
  */
 typedef struct member_loc_member {
-    char *member_id;   /**< "member_id", text. */
-    char *nickname;    /**< "nickname", text. */
-    char *member_sate; /**< "member_sate", text. */
-    char *member_lon;  /**< "member_lon", text. */
-    char *member_lat;  /**< "member_lat", text. */
+    char *member_id;                    /**< "member_id", text. */
+    char *nickname;                     /**< "nickname", text. */
+    char *member_sate;                  /**< "member_sate", text. */
+    char *member_lon;                   /**< "member_lon", text. */
+    char *member_lat;                   /**< "member_lat", text. */
 } member_loc_member;
 
 /**
@@ -288,8 +288,8 @@ typedef struct member_loc_member {
  * required "members" array.
  */
 typedef struct member_loc {
-    char *sumnumber;       /**< "sumnumber", text; number of members, as sent. */
-    int32_t members_count; /**< Number of elements in members. */
+    char *sumnumber;                    /**< "sumnumber", text; number of members, as sent. */
+    int32_t members_count;              /**< Number of elements in members. */
     /** Elements of "members", members_count of them; not NULL, even for an empty array. */
     member_loc_member *members;
 } member_loc;
@@ -301,14 +301,14 @@ typedef struct member_loc {
  * keyword.
  */
 typedef struct news_type_item {
-    char *id; /**< "id", text. */
+    char *id;                           /**< "id", text. */
 #ifdef __cplusplus
-    char *typename_; /**< "typename", text (named typename_ in C++). */
+    char *typename_;                    /**< "typename", text (named typename_ in C++). */
 #else
-    char *typename; /**< "typename", text. */
+    char *typename;                     /**< "typename", text. */
 #endif
-    char *amount; /**< "amount", text. */
-    char *status; /**< "status", text. */
+    char *amount;                       /**< "amount", text. */
+    char *status;                       /**< "status", text. */
 } news_type_item;
 
 /**
@@ -316,7 +316,7 @@ typedef struct news_type_item {
  * array.
  */
 typedef struct news_type {
-    int32_t newstype_count; /**< Number of elements in newstype. */
+    int32_t newstype_count;             /**< Number of elements in newstype. */
     /** Elements of "newstype", newstype_count of them; not NULL, even for an empty array. */
     news_type_item *newstype;
 } news_type;
@@ -325,10 +325,10 @@ typedef struct news_type {
  * @brief One element of the "news" array (message type 5004).
  */
 typedef struct news_item {
-    char *id;        /**< "id", text. */
-    char *title;     /**< "title", text. */
-    char *content;   /**< "content", text. */
-    char *news_time; /**< "news_time", text. */
+    char *id;                           /**< "id", text. */
+    char *title;                        /**< "title", text. */
+    char *content;                      /**< "content", text. */
+    char *news_time;                    /**< "news_time", text. */
 } news_item;
 
 /**
@@ -336,8 +336,8 @@ typedef struct news_item {
  * "news" array.
  */
 typedef struct news {
-    char *sumnumber;    /**< "sumnumber", text; number of items, as sent. */
-    int32_t news_count; /**< Number of elements in news. */
+    char *sumnumber;                    /**< "sumnumber", text; number of items, as sent. */
+    int32_t news_count;                 /**< Number of elements in news. */
     /** Elements of "news", news_count of them; not NULL, even for an empty array. */
     news_item *news;
 } news;
@@ -347,10 +347,10 @@ typedef struct news {
  * the car (message type 2006).
  */
 typedef struct send_to_car_item {
-    char *content; /**< "content", text. */
-    char *lon;     /**< "lon", text. */
-    char *lat;     /**< "lat", text. */
-    char *time;    /**< "time", text. */
+    char *content;                      /**< "content", text. */
+    char *lon;                          /**< "lon", text. */
+    char *lat;                          /**< "lat", text. */
+    char *time;                         /**< "time", text. */
 } send_to_car_item;
 
 /**
@@ -358,8 +358,8 @@ typedef struct send_to_car_item {
  * required "sendtocar_body" array.
  */
 typedef struct send_to_car {
-    char *sumnumber;              /**< "sumnumber", text; number of items, as sent. */
-    int32_t sendtocar_body_count; /**< Number of elements in sendtocar_body. */
+    char *sumnumber;                    /**< "sumnumber", text; number of items, as sent. */
+    int32_t sendtocar_body_count;       /**< Number of elements in sendtocar_body. */
     /**
      * Elements of "sendtocar_body", sendtocar_body_count of them; not NULL, even for an empty
      * array.
@@ -371,9 +371,9 @@ typedef struct send_to_car {
  * @brief One element of the "mesgtypes" array (message type 2002).
  */
 typedef struct short_msg_type_item {
-    char *mesgtype_id;    /**< "mesgtype_id", text. */
-    char *mesgtype_title; /**< "mesgtype_title", text. */
-    char *mesgtype_type;  /**< "mesgtype_type", text. */
+    char *mesgtype_id;                  /**< "mesgtype_id", text. */
+    char *mesgtype_title;               /**< "mesgtype_title", text. */
+    char *mesgtype_type;                /**< "mesgtype_type", text. */
 } short_msg_type_item;
 
 /**
@@ -381,8 +381,8 @@ typedef struct short_msg_type_item {
  * the required "mesgtypes" array.
  */
 typedef struct short_msg_type {
-    char *sumnumber;         /**< "sumnumber", text; number of types, as sent. */
-    int32_t mesgtypes_count; /**< Number of elements in mesgtypes. */
+    char *sumnumber;                    /**< "sumnumber", text; number of types, as sent. */
+    int32_t mesgtypes_count;            /**< Number of elements in mesgtypes. */
     /** Elements of "mesgtypes", mesgtypes_count of them; not NULL, even for an empty array. */
     short_msg_type_item *mesgtypes;
 } short_msg_type;
@@ -392,13 +392,13 @@ typedef struct short_msg_type {
  * header of a message (message type 2003).
  */
 typedef struct short_msg_list_item {
-    char *message_id;          /**< "message_id", text. */
-    char *message_title;       /**< "message_title", text. */
-    char *message_type;        /**< "message_type", text. */
-    char *message_type_detail; /**< "message_type_detail", text. */
-    char *message_from;        /**< "message_from", text. */
-    char *publish_time;        /**< "publish_time", text. */
-    char *message_read;        /**< "message_read", text. */
+    char *message_id;                   /**< "message_id", text. */
+    char *message_title;                /**< "message_title", text. */
+    char *message_type;                 /**< "message_type", text. */
+    char *message_type_detail;          /**< "message_type_detail", text. */
+    char *message_from;                 /**< "message_from", text. */
+    char *publish_time;                 /**< "publish_time", text. */
+    char *message_read;                 /**< "message_read", text. */
 } short_msg_list_item;
 
 /**
@@ -406,8 +406,8 @@ typedef struct short_msg_list_item {
  * required "messages" array.
  */
 typedef struct short_msg_list {
-    char *sumnumber;        /**< "sumnumber", text; number of messages, as sent. */
-    int32_t messages_count; /**< Number of elements in messages. */
+    char *sumnumber;                    /**< "sumnumber", text; number of messages, as sent. */
+    int32_t messages_count;             /**< Number of elements in messages. */
     /** Elements of "messages", messages_count of them; not NULL, even for an empty array. */
     short_msg_list_item *messages;
 } short_msg_list;
@@ -417,12 +417,12 @@ typedef struct short_msg_list {
  * multimedia attachment.
  */
 typedef struct msg_attachment {
-    char *message_multimedia_id;   /**< "message_multimedia_id", text. */
-    char *message_multimedia_name; /**< "message_multimedia_name", text. */
-    char *message_multimedia_type; /**< "message_multimedia_type", text. */
+    char *message_multimedia_id;        /**< "message_multimedia_id", text. */
+    char *message_multimedia_name;      /**< "message_multimedia_name", text. */
+    char *message_multimedia_type;      /**< "message_multimedia_type", text. */
     /** "message_multimedia_length", text (a JSON string, not a number). */
     char *message_multimedia_length;
-    char *message_multimedia; /**< "message_multimedia", text. */
+    char *message_multimedia;           /**< "message_multimedia", text. */
 } msg_attachment;
 
 /**
@@ -433,14 +433,14 @@ typedef struct msg_attachment {
  * publish_time.
  */
 typedef struct short_msg_detail_item {
-    char *message_id;                      /**< "message_id", text. */
-    char *message_title;                   /**< "message_title", text. */
-    char *message_from;                    /**< "message_from", text. */
-    char *publish_time;                    /**< "publish_time", text. */
-    char *message_type;                    /**< "message_type", text. */
-    char *message_type_detail;             /**< "message_type_detail", text. */
-    char *message_body;                    /**< "message_body", text. */
-    char *obtainType;                      /**< "obtainType", text. */
+    char *message_id;                   /**< "message_id", text. */
+    char *message_title;                /**< "message_title", text. */
+    char *message_from;                 /**< "message_from", text. */
+    char *publish_time;                 /**< "publish_time", text. */
+    char *message_type;                 /**< "message_type", text. */
+    char *message_type_detail;          /**< "message_type_detail", text. */
+    char *message_body;                 /**< "message_body", text. */
+    char *obtainType;                   /**< "obtainType", text. */
     int32_t message_multimedia_body_count; /**< Number of elements in message_multimedia_body. */
     /**
      * Elements of "message_multimedia_body", message_multimedia_body_count of them; NULL when
@@ -454,8 +454,8 @@ typedef struct short_msg_detail_item {
  * the required "messages" array.
  */
 typedef struct short_msg_detail {
-    char *sumnumber;        /**< "sumnumber", text; number of messages, as sent. */
-    int32_t messages_count; /**< Number of elements in messages. */
+    char *sumnumber;                    /**< "sumnumber", text; number of messages, as sent. */
+    int32_t messages_count;             /**< Number of elements in messages. */
     /** Elements of "messages", messages_count of them; not NULL, even for an empty array. */
     short_msg_detail_item *messages;
 } short_msg_detail;
@@ -465,7 +465,7 @@ typedef struct short_msg_detail {
  * and the required "message_multimedia_body" array.
  */
 typedef struct msg_single_attach {
-    char *message_id;                      /**< "message_id", text. */
+    char *message_id;                   /**< "message_id", text. */
     int32_t message_multimedia_body_count; /**< Number of elements in message_multimedia_body. */
     /**
      * Elements of "message_multimedia_body", message_multimedia_body_count of them; not NULL,
@@ -479,9 +479,9 @@ typedef struct msg_single_attach {
  * type 7001).
  */
 typedef struct maintain_check_item {
-    char *content_key;   /**< "content_key", text. */
-    char *content_value; /**< "content_value", text. */
-    char *content_cost;  /**< "content_cost", text. */
+    char *content_key;                  /**< "content_key", text. */
+    char *content_value;                /**< "content_value", text. */
+    char *content_cost;                 /**< "content_cost", text. */
 } maintain_check_item;
 
 /**
@@ -489,13 +489,13 @@ typedef struct maintain_check_item {
  * the vehicle (message type 7001).
  */
 typedef struct maintain_record {
-    char *id;                    /**< "id", text. */
-    char *maintain_date;         /**< "maintain_date", text. */
-    char *maintain_km;           /**< "maintain_km", text. */
-    char *dealer_name;           /**< "dealer_name", text. */
-    char *check_cost;            /**< "check_cost", text. */
-    char *check_status;          /**< "check_status", text. */
-    int32_t check_content_count; /**< Number of elements in check_content. */
+    char *id;                           /**< "id", text. */
+    char *maintain_date;                /**< "maintain_date", text. */
+    char *maintain_km;                  /**< "maintain_km", text. */
+    char *dealer_name;                  /**< "dealer_name", text. */
+    char *check_cost;                   /**< "check_cost", text. */
+    char *check_status;                 /**< "check_status", text. */
+    int32_t check_content_count;        /**< Number of elements in check_content. */
     /** Elements of "check_content", check_content_count of them; NULL when missing or empty. */
     maintain_check_item *check_content;
 } maintain_record;
@@ -505,8 +505,8 @@ typedef struct maintain_record {
  * the required "maintainRecords" array.
  */
 typedef struct maintain_list {
-    char *sumnumber;               /**< "sumnumber", text; number of records, as sent. */
-    int32_t maintainRecords_count; /**< Number of elements in maintainRecords. */
+    char *sumnumber;                    /**< "sumnumber", text; number of records, as sent. */
+    int32_t maintainRecords_count;      /**< Number of elements in maintainRecords. */
     /**
      * Elements of "maintainRecords", maintainRecords_count of them; not NULL, even for an empty
      * array.
@@ -519,7 +519,7 @@ typedef struct maintain_list {
  * "result" text.
  */
 typedef struct maintain_status {
-    char *result; /**< "result", text. */
+    char *result;                       /**< "result", text. */
 } maintain_status;
 
 /**
@@ -528,12 +528,12 @@ typedef struct maintain_status {
  * none (message type 3001).
  */
 typedef struct one_key_route_via {
-    char *viaid;   /**< "viaid", text. */
-    char *pname;   /**< "poiinfo" / "pname", text. */
-    char *lon;     /**< "poiinfo" / "lon", text. */
-    char *lat;     /**< "poiinfo" / "lat", text. */
-    char *tel;     /**< "poiinfo" / "tel", text. */
-    char *address; /**< "poiinfo" / "address", text. */
+    char *viaid;                        /**< "viaid", text. */
+    char *pname;                        /**< "poiinfo" / "pname", text. */
+    char *lon;                          /**< "poiinfo" / "lon", text. */
+    char *lat;                          /**< "poiinfo" / "lat", text. */
+    char *tel;                          /**< "poiinfo" / "tel", text. */
+    char *address;                      /**< "poiinfo" / "address", text. */
 } one_key_route_via;
 
 /**
@@ -541,12 +541,12 @@ typedef struct one_key_route_via {
  * points (message type 3001).
  */
 typedef struct one_key_route_destination {
-    char *pname;        /**< "pname", text: the place name. */
-    char *lon;          /**< "lon", text. */
-    char *lat;          /**< "lat", text. */
-    char *tel;          /**< "tel", text. */
-    char *address;      /**< "address", text. */
-    int32_t vias_count; /**< Number of elements in vias. */
+    char *pname;                        /**< "pname", text: the place name. */
+    char *lon;                          /**< "lon", text. */
+    char *lat;                          /**< "lat", text. */
+    char *tel;                          /**< "tel", text. */
+    char *address;                      /**< "address", text. */
+    int32_t vias_count;                 /**< Number of elements in vias. */
     /** Elements of "vias", vias_count of them; NULL when "vias" is missing or empty. */
     one_key_route_via *vias;
 } one_key_route_destination;
@@ -556,8 +556,8 @@ typedef struct one_key_route_destination {
  * object of the root, which holds the required "destination" array.
  */
 typedef struct one_key_route {
-    char *navicondition;       /**< "navicondition", text. */
-    int32_t destination_count; /**< Number of elements in destination. */
+    char *navicondition;                /**< "navicondition", text. */
+    int32_t destination_count;          /**< Number of elements in destination. */
     /** Elements of "destination", destination_count of them; not NULL, even for an empty array. */
     one_key_route_destination *destination;
 } one_key_route;
@@ -567,12 +567,12 @@ typedef struct one_key_route {
  * search (message types 4001, 4002 and 4004).
  */
 typedef struct net_search_poi {
-    char *id;      /**< "id", text. */
-    char *keyword; /**< "keyword", text. */
-    char *tel;     /**< "tel", text. */
-    char *address; /**< "address", text. */
-    char *lon;     /**< "lon", text. */
-    char *lat;     /**< "lat", text. */
+    char *id;                           /**< "id", text. */
+    char *keyword;                      /**< "keyword", text. */
+    char *tel;                          /**< "tel", text. */
+    char *address;                      /**< "address", text. */
+    char *lon;                          /**< "lon", text. */
+    char *lat;                          /**< "lat", text. */
 } net_search_poi;
 
 /**
@@ -580,11 +580,11 @@ typedef struct net_search_poi {
  * 4003).
  */
 typedef struct net_search_cross {
-    char *id;                  /**< "id", text. */
-    char *street;              /**< "street", text. */
-    char *street_intersection; /**< "street_intersection", text. */
-    char *lon;                 /**< "lon", text. */
-    char *lat;                 /**< "lat", text. */
+    char *id;                           /**< "id", text. */
+    char *street;                       /**< "street", text. */
+    char *street_intersection;          /**< "street_intersection", text. */
+    char *lon;                          /**< "lon", text. */
+    char *lat;                          /**< "lat", text. */
 } net_search_cross;
 
 /**
@@ -592,8 +592,8 @@ typedef struct net_search_cross {
  * the required "result" array.
  */
 typedef struct net_key_search_res {
-    char *sumnumber;      /**< "sumnumber", text, as sent; never compared. */
-    int32_t result_count; /**< Number of elements in result. */
+    char *sumnumber;                    /**< "sumnumber", text, as sent; never compared. */
+    int32_t result_count;               /**< Number of elements in result. */
     /** Elements of "result", result_count of them; not NULL, even for an empty array. */
     net_search_poi *result;
 } net_key_search_res;
@@ -603,8 +603,8 @@ typedef struct net_key_search_res {
  * required "result" array.
  */
 typedef struct net_poi_search_res {
-    char *sumnumber;      /**< "sumnumber", text, as sent; never compared. */
-    int32_t result_count; /**< Number of elements in result. */
+    char *sumnumber;                    /**< "sumnumber", text, as sent; never compared. */
+    int32_t result_count;               /**< Number of elements in result. */
     /** Elements of "result", result_count of them; not NULL, even for an empty array. */
     net_search_poi *result;
 } net_poi_search_res;
@@ -614,8 +614,8 @@ typedef struct net_poi_search_res {
  * the required "result" array.
  */
 typedef struct net_cross_search_res {
-    char *sumnumber;      /**< "sumnumber", text, as sent; never compared. */
-    int32_t result_count; /**< Number of elements in result. */
+    char *sumnumber;                    /**< "sumnumber", text, as sent; never compared. */
+    int32_t result_count;               /**< Number of elements in result. */
     /** Elements of "result", result_count of them; not NULL, even for an empty array. */
     net_search_cross *result;
 } net_cross_search_res;
@@ -625,8 +625,8 @@ typedef struct net_cross_search_res {
  * and the required "result" array.
  */
 typedef struct net_around_poi_search_res {
-    char *sumnumber;      /**< "sumnumber", text, as sent; never compared. */
-    int32_t result_count; /**< Number of elements in result. */
+    char *sumnumber;                    /**< "sumnumber", text, as sent; never compared. */
+    int32_t result_count;               /**< Number of elements in result. */
     /** Elements of "result", result_count of them; not NULL, even for an empty array. */
     net_search_poi *result;
 } net_around_poi_search_res;
@@ -641,10 +641,10 @@ typedef struct net_around_poi_search_res {
  * field of every portal payload record (message types 1, 2, 3, 4, 19 and 20).
  */
 typedef struct t7q_header {
-    char *requestID; /**< "requestID", text. */
-    char *time;      /**< "time", text. */
-    char *resCode;   /**< "resCode", text; NULL when sent as a JSON number. */
-    char *resMsg;    /**< "resMsg", text. */
+    char *requestID;                    /**< "requestID", text. */
+    char *time;                         /**< "time", text. */
+    char *resCode;                      /**< "resCode", text; NULL when sent as a JSON number. */
+    char *resMsg;                       /**< "resMsg", text. */
 } t7q_header;
 
 /**
@@ -652,8 +652,8 @@ typedef struct t7q_header {
  * 1).
  */
 typedef struct t7q_news_channel_item {
-    char *channelId; /**< "channelId", text. */
-    char *name;      /**< "name", text. */
+    char *channelId;                    /**< "channelId", text. */
+    char *name;                         /**< "name", text. */
 } t7q_news_channel_item;
 
 /**
@@ -662,7 +662,7 @@ typedef struct t7q_news_channel_item {
  * "channelList".
  */
 typedef struct t7q_news_channel {
-    t7q_header header; /**< The portal header, from the root object. */
+    t7q_header header;                  /**< The portal header, from the root object. */
     /** "totalNum", integer: the number of elements in channelList; set to the array's length
      *  when the two differ. */
     int32_t totalNum;
@@ -677,19 +677,19 @@ typedef struct t7q_news_channel {
  * (message type 2).
  */
 typedef struct t7q_news_part {
-    char *height; /**< "height", text; NULL for a text part. */
-    char *width;  /**< "width", text; NULL for a text part. */
-    char *url;    /**< "url", text; NULL for a text part. */
-    char *text;   /**< The element itself, for a text part; else NULL. */
+    char *height;                       /**< "height", text; NULL for a text part. */
+    char *width;                        /**< "width", text; NULL for a text part. */
+    char *url;                          /**< "url", text; NULL for a text part. */
+    char *text;                         /**< The element itself, for a text part; else NULL. */
 } t7q_news_part;
 
 /**
  * @brief One element of a news item's "imageurls" array (message type 2).
  */
 typedef struct t7q_news_image {
-    char *height; /**< "height", text. */
-    char *width;  /**< "width", text. */
-    char *url;    /**< "url", text. */
+    char *height;                       /**< "height", text. */
+    char *width;                        /**< "width", text. */
+    char *url;                          /**< "url", text. */
 } t7q_news_image;
 
 /**
@@ -699,11 +699,11 @@ typedef struct t7q_news_image {
  * Its two arrays stand between desc and pubDate.
  */
 typedef struct t7q_news_item {
-    char *channelId;       /**< "channelId", text. */
-    char *channelName;     /**< "channelName", text. */
-    char *content;         /**< "content", text. */
-    char *desc;            /**< "desc", text. */
-    int32_t allList_count; /**< Number of elements in allList. */
+    char *channelId;                    /**< "channelId", text. */
+    char *channelName;                  /**< "channelName", text. */
+    char *content;                      /**< "content", text. */
+    char *desc;                         /**< "desc", text. */
+    int32_t allList_count;              /**< Number of elements in allList. */
     /** Elements of "allList", allList_count of them; NULL when "allList" is missing or empty. */
     t7q_news_part *allList;
     /** Number of elements in imageurls; also 0 when the item has no "allList". */
@@ -712,9 +712,9 @@ typedef struct t7q_news_item {
      * Elements of "imageurls", imageurls_count of them; NULL then too, or when missing or empty.
      */
     t7q_news_image *imageurls;
-    char *pubDate; /**< "pubDate", text. */
-    char *source;  /**< "source", text. */
-    char *title;   /**< "title", text. */
+    char *pubDate;                      /**< "pubDate", text. */
+    char *source;                       /**< "source", text. */
+    char *title;                        /**< "title", text. */
 } t7q_news_item;
 
 /**
@@ -722,10 +722,10 @@ typedef struct t7q_news_item {
  * "contentlist" array (message type 2).
  */
 typedef struct t7q_news_page {
-    char *allNum;              /**< "allNum", text. */
-    char *allPages;            /**< "allPages", text. */
-    char *currentPage;         /**< "currentPage", text. */
-    int32_t contentlist_count; /**< Number of elements in contentlist. */
+    char *allNum;                       /**< "allNum", text. */
+    char *allPages;                     /**< "allPages", text. */
+    char *currentPage;                  /**< "currentPage", text. */
+    int32_t contentlist_count;          /**< Number of elements in contentlist. */
     /** Elements of "contentlist", contentlist_count of them; NULL when the array is empty. */
     t7q_news_item *contentlist;
 } t7q_news_page;
@@ -735,8 +735,8 @@ typedef struct t7q_news_page {
  * the required object "resContent" / "page".
  */
 typedef struct t7q_news {
-    t7q_header header;  /**< The portal header, from the root object. */
-    t7q_news_page page; /**< The "resContent" / "page" object. */
+    t7q_header header;                  /**< The portal header, from the root object. */
+    t7q_news_page page;                 /**< The "resContent" / "page" object. */
 } t7q_news;
 
 /**
@@ -744,9 +744,9 @@ typedef struct t7q_news {
  * "resContent" object itself for the current city (20).
  */
 typedef struct t7q_weather_city_item {
-    char *prov;      /**< "prov", text; set by the city search (19) only. */
-    char *city;      /**< "city", text. */
-    char *area_code; /**< "area_code", text; NULL for the current city (20). */
+    char *prov;                         /**< "prov", text; set by the city search (19) only. */
+    char *city;                         /**< "city", text. */
+    char *area_code;                    /**< "area_code", text; NULL for the current city (20). */
 } t7q_weather_city_item;
 
 /**
@@ -754,8 +754,8 @@ typedef struct t7q_weather_city_item {
  * array "resContent" / "cityList".
  */
 typedef struct t7q_weather_city {
-    t7q_header header;      /**< The portal header, from the root object. */
-    int32_t cityList_count; /**< Number of elements in cityList. */
+    t7q_header header;                  /**< The portal header, from the root object. */
+    int32_t cityList_count;             /**< Number of elements in cityList. */
     /** Elements of "resContent" / "cityList", cityList_count of them. */
     t7q_weather_city_item *cityList;
 } t7q_weather_city;
@@ -765,8 +765,8 @@ typedef struct t7q_weather_city {
  * and the "resContent" array.
  */
 typedef struct t7q_search_weather_city {
-    t7q_header header;      /**< The portal header, from the root object. */
-    int32_t cityList_count; /**< Number of elements in cityList. */
+    t7q_header header;                  /**< The portal header, from the root object. */
+    int32_t cityList_count;             /**< Number of elements in cityList. */
     /** Elements of the "resContent" array, cityList_count of them. */
     t7q_weather_city_item *cityList;
 } t7q_search_weather_city;
@@ -776,8 +776,8 @@ typedef struct t7q_search_weather_city {
  * city, read from the "resContent" object.
  */
 typedef struct t7q_weather_current_city {
-    t7q_header header;      /**< The portal header, from the root object. */
-    int32_t cityList_count; /**< Always 1: the one city in cityList. */
+    t7q_header header;                  /**< The portal header, from the root object. */
+    int32_t cityList_count;             /**< Always 1: the one city in cityList. */
     /** The one city, read from the "resContent" object. */
     t7q_weather_city_item *cityList;
 } t7q_weather_current_city;
@@ -787,11 +787,11 @@ typedef struct t7q_weather_current_city {
  * of one day (message type 4).
  */
 typedef struct t7q_weather_forecast {
-    char *date;   /**< "date", text. */
-    char *max;    /**< "max", text. */
-    char *min;    /**< "min", text. */
-    char *code_d; /**< "code_d", text. */
-    char *txt_d;  /**< "txt_d", text. */
+    char *date;                         /**< "date", text. */
+    char *max;                          /**< "max", text. */
+    char *min;                          /**< "min", text. */
+    char *code_d;                       /**< "code_d", text. */
+    char *txt_d;                        /**< "txt_d", text. */
 } t7q_weather_forecast;
 
 /**
@@ -800,35 +800,35 @@ typedef struct t7q_weather_forecast {
  * number instead of a string gives NULL.
  */
 typedef struct t7q_weather {
-    t7q_header header;         /**< The portal header, from the root object. */
-    char *city;                /**< "city", text. */
-    char *date;                /**< "date", text. */
-    char *time;                /**< "time", text; the report's time, not the header's. */
-    char *weather_id;          /**< "weather_id", text. */
-    char *weather;             /**< "weather", text. */
-    char *temp;                /**< "temp", text. */
-    char *l_tmp;               /**< "l_tmp", text. */
-    char *h_tmp;               /**< "h_tmp", text. */
-    char *wind_direct;         /**< "wind_direct", text. */
-    char *wind_power;          /**< "wind_power", text. */
-    char *air_quality;         /**< "air_quality", text. */
-    char *aqi;                 /**< "aqi", text. */
-    char *co;                  /**< "co", text. */
-    char *no2;                 /**< "no2", text. */
-    char *o3;                  /**< "o3", text. */
-    char *pm10;                /**< "pm10", text. */
-    char *pm25;                /**< "pm25", text. */
-    char *so2;                 /**< "so2", text. */
-    char *sr;                  /**< "sr", text. */
-    char *ss;                  /**< "ss", text. */
-    char *spd;                 /**< "spd", text. */
-    char *fl;                  /**< "fl", text. */
-    char *hum;                 /**< "hum", text. */
-    char *pres;                /**< "pres", text. */
-    char *vis;                 /**< "vis", text. */
-    char *pop;                 /**< "pop", text. */
-    char *pcpn;                /**< "pcpn", text. */
-    int32_t weatherlist_count; /**< Number of elements in weatherlist. */
+    t7q_header header;                  /**< The portal header, from the root object. */
+    char *city;                         /**< "city", text. */
+    char *date;                         /**< "date", text. */
+    char *time;                         /**< "time", text; the report's time, not the header's. */
+    char *weather_id;                   /**< "weather_id", text. */
+    char *weather;                      /**< "weather", text. */
+    char *temp;                         /**< "temp", text. */
+    char *l_tmp;                        /**< "l_tmp", text. */
+    char *h_tmp;                        /**< "h_tmp", text. */
+    char *wind_direct;                  /**< "wind_direct", text. */
+    char *wind_power;                   /**< "wind_power", text. */
+    char *air_quality;                  /**< "air_quality", text. */
+    char *aqi;                          /**< "aqi", text. */
+    char *co;                           /**< "co", text. */
+    char *no2;                          /**< "no2", text. */
+    char *o3;                           /**< "o3", text. */
+    char *pm10;                         /**< "pm10", text. */
+    char *pm25;                         /**< "pm25", text. */
+    char *so2;                          /**< "so2", text. */
+    char *sr;                           /**< "sr", text. */
+    char *ss;                           /**< "ss", text. */
+    char *spd;                          /**< "spd", text. */
+    char *fl;                           /**< "fl", text. */
+    char *hum;                          /**< "hum", text. */
+    char *pres;                         /**< "pres", text. */
+    char *vis;                          /**< "vis", text. */
+    char *pop;                          /**< "pop", text. */
+    char *pcpn;                         /**< "pcpn", text. */
+    int32_t weatherlist_count;          /**< Number of elements in weatherlist. */
     /** Elements of "weatherlist", weatherlist_count of them; not NULL, even for an empty array. */
     t7q_weather_forecast *weatherlist;
 } t7q_weather;
@@ -846,13 +846,13 @@ typedef struct t7q_weather {
  * elements.
  */
 typedef struct xm_common_data {
-    char *interfaceGroup; /**< "interfaceGroup", text. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
     /** "resultCode", text; NULL when sent as a JSON number. */
     char *resultCode;
-    char *resultMsg; /**< "resultMsg", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
     /** Number of elements in retData; 0 when "retData" is no array. */
     int32_t retData_count;
-    void *retData; /**< Elements of "retData", of the record's own type. */
+    void *retData;                      /**< Elements of "retData", of the record's own type. */
 } xm_common_data;
 
 /**
@@ -864,26 +864,26 @@ typedef struct xm_common_data {
  * its elements; the paging integers stand between the count and the block.
  */
 typedef struct xm_common_page_data {
-    char *interfaceGroup; /**< "interfaceGroup", text. */
-    char *resultCode;     /**< "resultCode", text. */
-    char *resultMsg;      /**< "resultMsg", text. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
     /** Number of elements in retData; 0 when "retData" is no array. */
     int32_t retData_count;
-    int32_t total_page;   /**< "total_page", integer. */
-    int32_t current_page; /**< "current_page", integer. */
-    int32_t total_count;  /**< "total_count", integer, as sent; not compared. */
-    void *retData;        /**< Elements of "retData", of the record's own type. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer, as sent; not compared. */
+    void *retData;                      /**< Elements of "retData", of the record's own type. */
 } xm_common_page_data;
 
 /**
  * @brief One element of the "retData" array of the category list (5).
  */
 typedef struct xm_category {
-    char *category_name;    /**< "category_name", text. */
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    int32_t id;             /**< "id", integer. */
+    char *category_name;                /**< "category_name", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    int32_t id;                         /**< "id", integer. */
 } xm_category;
 
 /**
@@ -891,18 +891,18 @@ typedef struct xm_category {
  * (xm_common_data) and the "retData" array of categories.
  */
 typedef struct xm_categories_list {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    xm_category *retData;  /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    xm_category *retData;               /**< Elements of "retData", retData_count of them. */
 } xm_categories_list;
 
 /**
  * @brief One element of the "retData" array of the tag list (6).
  */
 typedef struct xm_tag {
-    char *tag_name; /**< "tag_name", text. */
+    char *tag_name;                     /**< "tag_name", text. */
 } xm_tag;
 
 /**
@@ -910,24 +910,24 @@ typedef struct xm_tag {
  * (xm_common_data) and the "retData" array of tags.
  */
 typedef struct xm_tag_list {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    xm_tag *retData;       /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    xm_tag *retData;                    /**< Elements of "retData", retData_count of them. */
 } xm_tag_list;
 
 /**
  * @brief One element of the "retData" array of an album page (7).
  */
 typedef struct xm_album {
-    int32_t id;             /**< "id", integer. */
-    char *album_title;      /**< "album_title", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    char *album_tags;       /**< "album_tags", text. */
-    char *album_intro;      /**< "album_intro", text. */
+    int32_t id;                         /**< "id", integer. */
+    char *album_title;                  /**< "album_title", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    char *album_tags;                   /**< "album_tags", text. */
+    char *album_intro;                  /**< "album_intro", text. */
 } xm_album;
 
 /**
@@ -935,14 +935,14 @@ typedef struct xm_album {
  * (xm_common_page_data) and the "retData" array of albums.
  */
 typedef struct xm_albums_list {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    int32_t total_page;    /**< "total_page", integer. */
-    int32_t current_page;  /**< "current_page", integer. */
-    int32_t total_count;   /**< "total_count", integer. */
-    xm_album *retData;     /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_album *retData;                  /**< Elements of "retData", retData_count of them. */
 } xm_albums_list;
 
 /**
@@ -950,11 +950,11 @@ typedef struct xm_albums_list {
  * belongs to (message type 8).
  */
 typedef struct xm_subordinated_album {
-    char *album_title;      /**< "album_title", text. */
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    int32_t id;             /**< "id", integer; the album's id. */
+    char *album_title;                  /**< "album_title", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    int32_t id;                         /**< "id", integer; the album's id. */
 } xm_subordinated_album;
 
 /**
@@ -962,14 +962,14 @@ typedef struct xm_subordinated_album {
  * track.
  */
 typedef struct xm_browse_track {
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    int32_t duration;       /**< "duration", integer. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    int32_t duration;                   /**< "duration", integer. */
     /** The "subordinated_album" object; all NULL/0 when not sent. */
     xm_subordinated_album subordinated_album;
-    int32_t id;        /**< "id", integer; the track's id. */
-    char *track_title; /**< "track_title", text. */
+    int32_t id;                         /**< "id", integer; the track's id. */
+    char *track_title;                  /**< "track_title", text. */
 } xm_browse_track;
 
 /**
@@ -981,23 +981,23 @@ typedef struct xm_browse_track {
  * retData before use.
  */
 typedef struct xm_albums_browse {
-    char *interfaceGroup;     /**< "interfaceGroup", text. */
-    char *resultCode;         /**< "resultCode", text. */
-    char *resultMsg;          /**< "resultMsg", text. */
-    int32_t retData_count;    /**< Number of elements in retData. */
-    int32_t total_page;       /**< "total_page", integer. */
-    int32_t current_page;     /**< "current_page", integer. */
-    int32_t total_count;      /**< "total_count", integer. */
-    xm_browse_track *retData; /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_browse_track *retData;           /**< Elements of "retData", retData_count of them. */
 } xm_albums_browse;
 
 /**
  * @brief One element of the "retData" array of the live radio provinces (9).
  */
 typedef struct xm_province {
-    char *province_name;   /**< "province_name", text. */
-    int32_t province_code; /**< "province_code", integer. */
-    int32_t id;            /**< "id", integer. */
+    char *province_name;                /**< "province_name", text. */
+    int32_t province_code;              /**< "province_code", integer. */
+    int32_t id;                         /**< "id", integer. */
 } xm_province;
 
 /**
@@ -1005,20 +1005,20 @@ typedef struct xm_province {
  * (xm_common_data) and the "retData" array of provinces.
  */
 typedef struct xm_live_province {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    xm_province *retData;  /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    xm_province *retData;               /**< Elements of "retData", retData_count of them. */
 } xm_live_province;
 
 /**
  * @brief One element of the "retData" array of the live radio cities (10).
  */
 typedef struct xm_city {
-    int32_t id;        /**< "id", integer. */
-    char *city_name;   /**< "city_name", text. */
-    int32_t city_code; /**< "city_code", integer. */
+    int32_t id;                         /**< "id", integer. */
+    char *city_name;                    /**< "city_name", text. */
+    int32_t city_code;                  /**< "city_code", integer. */
 } xm_city;
 
 /**
@@ -1026,11 +1026,11 @@ typedef struct xm_city {
  * (xm_common_data) and the "retData" array of cities.
  */
 typedef struct xm_live_city {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    xm_city *retData;      /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    xm_city *retData;                   /**< Elements of "retData", retData_count of them. */
 } xm_live_city;
 
 /**
@@ -1038,11 +1038,11 @@ typedef struct xm_live_city {
  * (11).
  */
 typedef struct xm_radio {
-    char *cover_url_large; /**< "cover_url_large", text. */
-    char *cover_url_small; /**< "cover_url_small", text. */
-    char *program_name;    /**< "program_name", text; the programme on air. */
-    char *radio_name;      /**< "radio_name", text. */
-    int32_t id;            /**< "id", integer; the station's id. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    char *program_name;                 /**< "program_name", text; the programme on air. */
+    char *radio_name;                   /**< "radio_name", text. */
+    int32_t id;                         /**< "id", integer; the station's id. */
 } xm_radio;
 
 /**
@@ -1050,14 +1050,14 @@ typedef struct xm_radio {
  * result header (xm_common_page_data) and the "retData" array of stations.
  */
 typedef struct xm_live_radio_of_city {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    int32_t total_page;    /**< "total_page", integer. */
-    int32_t current_page;  /**< "current_page", integer. */
-    int32_t total_count;   /**< "total_count", integer. */
-    xm_radio *retData;     /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_radio *retData;                  /**< Elements of "retData", retData_count of them. */
 } xm_live_radio_of_city;
 
 /**
@@ -1065,21 +1065,21 @@ typedef struct xm_live_radio_of_city {
  * station on air from the "retData" object.
  */
 typedef struct xm_current_radio_info {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    char *radio_name;      /**< "radio_name", text. */
-    char *rate64TsUrl;     /**< "rate64TsUrl", text. */
-    char *cover_url_large; /**< "cover_url_large", text. */
-    char *cover_url_small; /**< "cover_url_small", text. */
-    char *rate24AacUrl;    /**< "rate24AacUrl", text. */
-    char *rate24TsUrl;     /**< "rate24TsUrl", text. */
-    char *rate64AacUrl;    /**< "rate64AacUrl", text. */
-    char *scheduleId;      /**< "scheduleId", text (unlike the integer ids). */
-    char *program_name;    /**< "program_name", text. */
-    char *radio_desc;      /**< "radio_desc", text. */
-    char *kind;            /**< "kind", text. */
-    int32_t id;            /**< "id", integer; the station's id. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    char *radio_name;                   /**< "radio_name", text. */
+    char *rate64TsUrl;                  /**< "rate64TsUrl", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    char *rate24AacUrl;                 /**< "rate24AacUrl", text. */
+    char *rate24TsUrl;                  /**< "rate24TsUrl", text. */
+    char *rate64AacUrl;                 /**< "rate64AacUrl", text. */
+    char *scheduleId;                   /**< "scheduleId", text (unlike the integer ids). */
+    char *program_name;                 /**< "program_name", text. */
+    char *radio_desc;                   /**< "radio_desc", text. */
+    char *kind;                         /**< "kind", text. */
+    int32_t id;                         /**< "id", integer; the station's id. */
 } xm_current_radio_info;
 
 /**
@@ -1087,9 +1087,9 @@ typedef struct xm_current_radio_info {
  * 12).
  */
 typedef struct xm_rank_item {
-    char *content_type; /**< "content_type", text. */
-    char *title;        /**< "title", text. */
-    int32_t id;         /**< "id", integer. */
+    char *content_type;                 /**< "content_type", text. */
+    char *title;                        /**< "title", text. */
+    int32_t id;                         /**< "id", integer. */
 } xm_rank_item;
 
 /**
@@ -1097,24 +1097,24 @@ typedef struct xm_rank_item {
  * ranking.
  */
 typedef struct xm_rank {
-    char *rank_title;               /**< "rank_title", text. */
-    char *cover_url;                /**< "cover_url", text. */
-    char *rank_content_type;        /**< "rank_content_type", text. */
-    char *rank_sub_title;           /**< "rank_sub_title", text. */
-    char *rank_first_item_title;    /**< "rank_first_item_title", text. */
-    int32_t index_rank_items_count; /**< Number of elements in index_rank_items. */
+    char *rank_title;                   /**< "rank_title", text. */
+    char *cover_url;                    /**< "cover_url", text. */
+    char *rank_content_type;            /**< "rank_content_type", text. */
+    char *rank_sub_title;               /**< "rank_sub_title", text. */
+    char *rank_first_item_title;        /**< "rank_first_item_title", text. */
+    int32_t index_rank_items_count;     /**< Number of elements in index_rank_items. */
     /**
      * Elements of "index_rank_items", index_rank_items_count of them; NULL when missing or no
      * array.
      */
     xm_rank_item *index_rank_items;
-    char *rank_period_type;     /**< "rank_period_type", text. */
-    char *rank_key;             /**< "rank_key", text. */
-    int32_t category_id;        /**< "category_id", integer. */
-    int32_t rank_first_item_id; /**< "rank_first_item_id", integer. */
-    int32_t rank_item_num;      /**< "rank_item_num", integer, as sent; not compared. */
-    int32_t rank_order_num;     /**< "rank_order_num", integer. */
-    int32_t rank_type;          /**< "rank_type", integer. */
+    char *rank_period_type;             /**< "rank_period_type", text. */
+    char *rank_key;                     /**< "rank_key", text. */
+    int32_t category_id;                /**< "category_id", integer. */
+    int32_t rank_first_item_id;         /**< "rank_first_item_id", integer. */
+    int32_t rank_item_num;              /**< "rank_item_num", integer, as sent; not compared. */
+    int32_t rank_order_num;             /**< "rank_order_num", integer. */
+    int32_t rank_type;                  /**< "rank_type", integer. */
 } xm_rank;
 
 /**
@@ -1122,23 +1122,23 @@ typedef struct xm_rank {
  * (xm_common_data) and the "retData" array of rankings.
  */
 typedef struct xm_rank_list {
-    char *interfaceGroup;  /**< "interfaceGroup", text. */
-    char *resultCode;      /**< "resultCode", text. */
-    char *resultMsg;       /**< "resultMsg", text. */
-    int32_t retData_count; /**< Number of elements in retData. */
-    xm_rank *retData;      /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    xm_rank *retData;                   /**< Elements of "retData", retData_count of them. */
 } xm_rank_list;
 
 /**
  * @brief One element of the "retData" array of a ranking album page (13).
  */
 typedef struct xm_rank_album_item {
-    char *album_intro;           /**< "album_intro", text. */
-    char *album_tags;            /**< "album_tags", text. */
-    char *album_title;           /**< "album_title", text. */
-    char *cover_url_middle;      /**< "cover_url_middle", text. */
-    int32_t include_track_count; /**< "include_track_count", integer. */
-    int32_t id;                  /**< "id", integer; the album's id. */
+    char *album_intro;                  /**< "album_intro", text. */
+    char *album_tags;                   /**< "album_tags", text. */
+    char *album_title;                  /**< "album_title", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    int32_t include_track_count;        /**< "include_track_count", integer. */
+    int32_t id;                         /**< "id", integer; the album's id. */
 } xm_rank_album_item;
 
 /**
@@ -1146,28 +1146,28 @@ typedef struct xm_rank_album_item {
  * header (xm_common_page_data) and the "retData" array of albums.
  */
 typedef struct xm_rank_album {
-    char *interfaceGroup;        /**< "interfaceGroup", text. */
-    char *resultCode;            /**< "resultCode", text. */
-    char *resultMsg;             /**< "resultMsg", text. */
-    int32_t retData_count;       /**< Number of elements in retData. */
-    int32_t total_page;          /**< "total_page", integer. */
-    int32_t current_page;        /**< "current_page", integer. */
-    int32_t total_count;         /**< "total_count", integer. */
-    xm_rank_album_item *retData; /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_rank_album_item *retData;        /**< Elements of "retData", retData_count of them. */
 } xm_rank_album;
 
 /**
  * @brief One element of the "retData" array of an album search page (14).
  */
 typedef struct xm_search_album {
-    char *album_intro;           /**< "album_intro", text. */
-    char *album_tags;            /**< "album_tags", text. */
-    char *album_title;           /**< "album_title", text. */
-    char *cover_url_large;       /**< "cover_url_large", text. */
-    char *cover_url_middle;      /**< "cover_url_middle", text. */
-    char *cover_url_small;       /**< "cover_url_small", text. */
-    int32_t include_track_count; /**< "include_track_count", integer. */
-    int32_t id;                  /**< "id", integer; the album's id. */
+    char *album_intro;                  /**< "album_intro", text. */
+    char *album_tags;                   /**< "album_tags", text. */
+    char *album_title;                  /**< "album_title", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    int32_t include_track_count;        /**< "include_track_count", integer. */
+    int32_t id;                         /**< "id", integer; the album's id. */
 } xm_search_album;
 
 /**
@@ -1175,14 +1175,14 @@ typedef struct xm_search_album {
  * header (xm_common_page_data) and the "retData" array of albums.
  */
 typedef struct xm_search_albums {
-    char *interfaceGroup;     /**< "interfaceGroup", text. */
-    char *resultCode;         /**< "resultCode", text. */
-    char *resultMsg;          /**< "resultMsg", text. */
-    int32_t retData_count;    /**< Number of elements in retData. */
-    int32_t total_page;       /**< "total_page", integer. */
-    int32_t current_page;     /**< "current_page", integer. */
-    int32_t total_count;      /**< "total_count", integer. */
-    xm_search_album *retData; /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_search_album *retData;           /**< Elements of "retData", retData_count of them. */
 } xm_search_albums;
 
 /**
@@ -1190,22 +1190,22 @@ typedef struct xm_search_albums {
  * belongs to (message type 15).
  */
 typedef struct xm_search_track_album {
-    int32_t id;        /**< "id", integer; the album's id. */
-    char *album_title; /**< "album_title", text. */
+    int32_t id;                         /**< "id", integer; the album's id. */
+    char *album_title;                  /**< "album_title", text. */
 } xm_search_track_album;
 
 /**
  * @brief One element of the "retData" array of a track search page (15).
  */
 typedef struct xm_search_track {
-    char *track_title;      /**< "track_title", text. */
-    char *track_tags;       /**< "track_tags", text. */
-    char *track_intro;      /**< "track_intro", text. */
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    int32_t duration;       /**< "duration", integer. */
-    int32_t id;             /**< "id", integer; the track's id. */
+    char *track_title;                  /**< "track_title", text. */
+    char *track_tags;                   /**< "track_tags", text. */
+    char *track_intro;                  /**< "track_intro", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    int32_t duration;                   /**< "duration", integer. */
+    int32_t id;                         /**< "id", integer; the track's id. */
     /** The "subordinated_album" object; 0/NULL when not sent. */
     xm_search_track_album subordinated_album;
 } xm_search_track;
@@ -1215,14 +1215,14 @@ typedef struct xm_search_track {
  * header (xm_common_page_data) and the "retData" array of tracks.
  */
 typedef struct xm_search_tracks {
-    char *interfaceGroup;     /**< "interfaceGroup", text. */
-    char *resultCode;         /**< "resultCode", text. */
-    char *resultMsg;          /**< "resultMsg", text. */
-    int32_t retData_count;    /**< Number of elements in retData. */
-    int32_t total_page;       /**< "total_page", integer. */
-    int32_t current_page;     /**< "current_page", integer. */
-    int32_t total_count;      /**< "total_count", integer. */
-    xm_search_track *retData; /**< Elements of "retData", retData_count of them. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    int32_t retData_count;              /**< Number of elements in retData. */
+    int32_t total_page;                 /**< "total_page", integer. */
+    int32_t current_page;               /**< "current_page", integer. */
+    int32_t total_count;                /**< "total_count", integer. */
+    xm_search_track *retData;           /**< Elements of "retData", retData_count of them. */
 } xm_search_tracks;
 
 /**
@@ -1230,11 +1230,11 @@ typedef struct xm_search_tracks {
  * currPos and percent from the "retData" object.
  */
 typedef struct xm_play_progress {
-    char *interfaceGroup; /**< "interfaceGroup", text. */
-    char *resultCode;     /**< "resultCode", text. */
-    char *resultMsg;      /**< "resultMsg", text. */
-    char *currPos;        /**< "currPos", text: the play position. */
-    char *percent;        /**< "percent", text. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    char *currPos;                      /**< "currPos", text: the play position. */
+    char *percent;                      /**< "percent", text. */
 } xm_play_progress;
 
 /**
@@ -1242,10 +1242,10 @@ typedef struct xm_play_progress {
  * (message type 18).
  */
 typedef struct xm_announcer {
-    char *id;         /**< "id", text (unlike the integer ids). */
-    char *avatar_url; /**< "avatar_url", text. */
-    char *nickname;   /**< "nickname", text. */
-    char *kind;       /**< "kind", text. */
+    char *id;                           /**< "id", text (unlike the integer ids). */
+    char *avatar_url;                   /**< "avatar_url", text. */
+    char *nickname;                     /**< "nickname", text. */
+    char *kind;                         /**< "kind", text. */
 } xm_announcer;
 
 /**
@@ -1254,18 +1254,18 @@ typedef struct xm_announcer {
  * "announcer" object.
  */
 typedef struct xm_track_play_started {
-    char *interfaceGroup;   /**< "interfaceGroup", text. */
-    char *resultCode;       /**< "resultCode", text. */
-    char *resultMsg;        /**< "resultMsg", text. */
-    char *id;               /**< "id", text: the track's id. */
-    char *track_title;      /**< "track_title", text. */
-    char *track_tags;       /**< "track_tags", text. */
-    char *track_intro;      /**< "track_intro", text. */
-    char *cover_url_large;  /**< "cover_url_large", text. */
-    char *cover_url_middle; /**< "cover_url_middle", text. */
-    char *cover_url_small;  /**< "cover_url_small", text. */
-    char *duration;         /**< "duration", text (unlike other durations). */
-    xm_announcer announcer; /**< The "announcer" object. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    char *id;                           /**< "id", text: the track's id. */
+    char *track_title;                  /**< "track_title", text. */
+    char *track_tags;                   /**< "track_tags", text. */
+    char *track_intro;                  /**< "track_intro", text. */
+    char *cover_url_large;              /**< "cover_url_large", text. */
+    char *cover_url_middle;             /**< "cover_url_middle", text. */
+    char *cover_url_small;              /**< "cover_url_small", text. */
+    char *duration;                     /**< "duration", text (unlike other durations). */
+    xm_announcer announcer;             /**< The "announcer" object. */
 } xm_track_play_started;
 
 /**
@@ -1273,10 +1273,10 @@ typedef struct xm_track_play_started {
  * playerState from the "retData" object.
  */
 typedef struct xm_play_status {
-    char *interfaceGroup; /**< "interfaceGroup", text. */
-    char *resultCode;     /**< "resultCode", text. */
-    char *resultMsg;      /**< "resultMsg", text. */
-    char *playerState;    /**< "playerState", text. */
+    char *interfaceGroup;               /**< "interfaceGroup", text. */
+    char *resultCode;                   /**< "resultCode", text. */
+    char *resultMsg;                    /**< "resultMsg", text. */
+    char *playerState;                  /**< "playerState", text. */
 } xm_play_status;
 
 /* ------------------------------------------------------------------------
@@ -1290,9 +1290,9 @@ typedef struct xm_play_status {
  * 26).
  */
 typedef struct baidu_header {
-    int32_t taskId;  /**< "taskId", integer. */
-    int32_t resCode; /**< "resCode", integer; 0 when sent as a JSON string. */
-    char *resMsg;    /**< "resMsg", text. */
+    int32_t taskId;                     /**< "taskId", integer. */
+    int32_t resCode;                    /**< "resCode", integer; 0 when sent as a JSON string. */
+    char *resMsg;                       /**< "resMsg", text. */
 } baidu_header;
 
 /**
@@ -1300,16 +1300,16 @@ typedef struct baidu_header {
  * music list (message type 21).
  */
 typedef struct baidu_music_item {
-    char *mAlbumId;    /**< "mAlbumId", text. */
-    char *mAlbumTitle; /**< "mAlbumTitle", text. */
-    char *mArtist;     /**< "mArtist", text. */
+    char *mAlbumId;                     /**< "mAlbumId", text. */
+    char *mAlbumTitle;                  /**< "mAlbumTitle", text. */
+    char *mArtist;                      /**< "mArtist", text. */
     /** "mFileDuration", text; NULL when sent as a JSON number. */
     char *mFileDuration;
-    char *mId;         /**< "mId", text. */
-    char *mPicBig;     /**< "mPicBig", text. */
-    char *mPicPremium; /**< "mPicPremium", text. */
-    char *mPicSmall;   /**< "mPicSmall", text. */
-    char *mTitle;      /**< "mTitle", text. */
+    char *mId;                          /**< "mId", text. */
+    char *mPicBig;                      /**< "mPicBig", text. */
+    char *mPicPremium;                  /**< "mPicPremium", text. */
+    char *mPicSmall;                    /**< "mPicSmall", text. */
+    char *mTitle;                       /**< "mTitle", text. */
 } baidu_music_item;
 
 /**
@@ -1318,9 +1318,9 @@ typedef struct baidu_music_item {
  * the songs.
  */
 typedef struct baidu_music_list {
-    baidu_header header;  /**< The music player header, from the root object. */
-    int32_t mCount;       /**< "mCount", integer, as sent; not compared. */
-    int32_t mItems_count; /**< Number of elements in mItems. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    int32_t mCount;                     /**< "mCount", integer, as sent; not compared. */
+    int32_t mItems_count;               /**< Number of elements in mItems. */
     /** Elements of "mItems", or of "newSongsList", mItems_count of them; NULL if empty. */
     baidu_music_item *mItems;
 } baidu_music_list;
@@ -1332,10 +1332,10 @@ typedef struct baidu_music_list {
  * A resCode of 105 reads as 0, with all three fields 0.
  */
 typedef struct baidu_play_cb {
-    baidu_header header;  /**< The music player header, from the root object. */
-    int32_t usable;       /**< "usable", integer. */
-    int32_t currentIndex; /**< "currentIndex", integer. */
-    int32_t durationData; /**< "durationData", integer. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    int32_t usable;                     /**< "usable", integer. */
+    int32_t currentIndex;               /**< "currentIndex", integer. */
+    int32_t durationData;               /**< "durationData", integer. */
 } baidu_play_cb;
 
 /**
@@ -1343,8 +1343,8 @@ typedef struct baidu_play_cb {
  * from the "resContent" object, read only when resCode is 0.
  */
 typedef struct baidu_player_status {
-    baidu_header header; /**< The music player header, from the root object. */
-    int32_t status;      /**< "status", integer. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    int32_t status;                     /**< "status", integer. */
 } baidu_player_status;
 
 /**
@@ -1352,8 +1352,8 @@ typedef struct baidu_player_status {
  * from the "resContent" object, read only when resCode is 0.
  */
 typedef struct baidu_play_position {
-    baidu_header header; /**< The music player header, from the root object. */
-    int32_t position;    /**< "position", integer. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    int32_t position;                   /**< "position", integer. */
 } baidu_play_position;
 
 /**
@@ -1361,8 +1361,8 @@ typedef struct baidu_play_position {
  * playedTime from the "resContent" object, read only when resCode is 0.
  */
 typedef struct baidu_play_progress {
-    baidu_header header; /**< The music player header, from the root object. */
-    int32_t playedTime;  /**< "playedTime", integer. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    int32_t playedTime;                 /**< "playedTime", integer. */
 } baidu_play_progress;
 
 /**
@@ -1370,8 +1370,8 @@ typedef struct baidu_play_progress {
  * from the "resContent" object, read only when resCode is 0.
  */
 typedef struct baidu_play_freecnt {
-    baidu_header header; /**< The music player header, from the root object. */
-    char *freeCnt;       /**< "freeCnt", text; NULL when sent as a number. */
+    baidu_header header;                /**< The music player header, from the root object. */
+    char *freeCnt;                      /**< "freeCnt", text; NULL when sent as a number. */
 } baidu_play_freecnt;
 
 /* ------------------------------------------------------------------------
@@ -1388,50 +1388,46 @@ typedef struct vlox_json_msg {
     /** The payload record: the member named like the record of msg_type.
      *  Every member starts at the envelope's address. */
     union {
-        struct weather_city weather_city;                 /**< Message type 6001. */
-        struct weather_info weather_info;                 /**< Message type 6002. */
-        struct team_list team_list;                       /**< Message type 8001. */
-        struct member_list member_list;                   /**< Message type 8005. */
-        struct member_loc member_loc;                     /**< Message type 8004. */
-        struct news_type news_type;                       /**< Message type 5001. */
-        struct news news;                                 /**< Message type 5004. */
-        struct short_msg_type short_msg_type;             /**< Message type 2002. */
-        struct short_msg_list short_msg_list;             /**< Message type 2003. */
-        struct short_msg_detail short_msg_detail;         /**< Message type 2004. */
-        struct msg_single_attach msg_single_attach;       /**< Message type 2005. */
-        struct maintain_list maintain_list;               /**< Message type 7001. */
-        struct maintain_status maintain_status;           /**< Message type 7002. */
-        struct one_key_route one_key_route;               /**< Message type 3001. */
-        struct net_key_search_res net_key_search_res;     /**< Message type 4001. */
-        struct net_poi_search_res net_poi_search_res;     /**< Message type 4002. */
-        struct net_cross_search_res net_cross_search_res; /**< Message type 4003. */
-        struct send_to_car send_to_car;                   /**< Message type 2006. */
-        struct t7q_news_channel t7q_news_channel; /**< Payload of #VLOX_MSG_T7Q_NEWS_CHANNEL (1). */
-        struct t7q_news t7q_news;                 /**< Message type 2. */
-        struct t7q_weather_city t7q_weather_city; /**< Payload of #VLOX_MSG_T7Q_WEATHER_CITY (3). */
-        struct t7q_weather t7q_weather;           /**< Message type 4. */
-        struct xm_categories_list xm_categories_list; /**< Message type 5. */
-        struct xm_tag_list xm_tag_list;               /**< Message type 6. */
-        struct xm_albums_list xm_albums_list;         /**< Message type 7. */
-        struct xm_albums_browse xm_albums_browse; /**< Payload of #VLOX_MSG_XM_ALBUMS_BROWSE (8). */
-        struct xm_live_province xm_live_province; /**< Payload of #VLOX_MSG_XM_LIVE_PROVINCE (9). */
-        struct xm_live_city xm_live_city;         /**< Message type 10. */
-        struct xm_live_radio_of_city xm_live_radio_of_city; /**< Message type 11. */
-        struct xm_rank_list xm_rank_list;                   /**< Message type 12. */
-        struct xm_rank_album xm_rank_album;                 /**< Message type 13. */
-        struct xm_search_albums
-            xm_search_albums; /**< Payload of #VLOX_MSG_XM_SEARCH_ALBUMS (14). */
-        struct xm_search_tracks
-            xm_search_tracks; /**< Payload of #VLOX_MSG_XM_SEARCH_TRACKS (15). */
-        struct xm_current_radio_info xm_current_radio_info; /**< Message type 16. */
-        struct xm_play_progress
-            xm_play_progress; /**< Payload of #VLOX_MSG_XM_PLAY_PROGRESS (17). */
-        struct xm_track_play_started xm_track_play_started;       /**< Message type 18. */
-        struct t7q_search_weather_city t7q_search_weather_city;   /**< Message type 19. */
-        struct t7q_weather_current_city t7q_weather_current_city; /**< Message type 20. */
-        struct baidu_music_list
-            baidu_music_list;               /**< Payload of #VLOX_MSG_BAIDU_MUSIC_LIST (21). */
-        struct baidu_play_cb baidu_play_cb; /**< Message type 22. */
+        struct weather_city weather_city;                           /**< Message type 6001. */
+        struct weather_info weather_info;                           /**< Message type 6002. */
+        struct team_list team_list;                                 /**< Message type 8001. */
+        struct member_list member_list;                             /**< Message type 8005. */
+        struct member_loc member_loc;                               /**< Message type 8004. */
+        struct news_type news_type;                                 /**< Message type 5001. */
+        struct news news;                                           /**< Message type 5004. */
+        struct short_msg_type short_msg_type;                       /**< Message type 2002. */
+        struct short_msg_list short_msg_list;                       /**< Message type 2003. */
+        struct short_msg_detail short_msg_detail;                   /**< Message type 2004. */
+        struct msg_single_attach msg_single_attach;                 /**< Message type 2005. */
+        struct maintain_list maintain_list;                         /**< Message type 7001. */
+        struct maintain_status maintain_status;                     /**< Message type 7002. */
+        struct one_key_route one_key_route;                         /**< Message type 3001. */
+        struct net_key_search_res net_key_search_res;               /**< Message type 4001. */
+        struct net_poi_search_res net_poi_search_res;               /**< Message type 4002. */
+        struct net_cross_search_res net_cross_search_res;           /**< Message type 4003. */
+        struct send_to_car send_to_car;                             /**< Message type 2006. */
+        struct t7q_news_channel t7q_news_channel;/**< Payload of #VLOX_MSG_T7Q_NEWS_CHANNEL (1). */
+        struct t7q_news t7q_news;                                   /**< Message type 2. */
+        struct t7q_weather_city t7q_weather_city;/**< Payload of #VLOX_MSG_T7Q_WEATHER_CITY (3). */
+        struct t7q_weather t7q_weather;                             /**< Message type 4. */
+        struct xm_categories_list xm_categories_list;               /**< Message type 5. */
+        struct xm_tag_list xm_tag_list;                             /**< Message type 6. */
+        struct xm_albums_list xm_albums_list;                       /**< Message type 7. */
+        struct xm_albums_browse xm_albums_browse;/**< Payload of #VLOX_MSG_XM_ALBUMS_BROWSE (8). */
+        struct xm_live_province xm_live_province;/**< Payload of #VLOX_MSG_XM_LIVE_PROVINCE (9). */
+        struct xm_live_city xm_live_city;                           /**< Message type 10. */
+        struct xm_live_radio_of_city xm_live_radio_of_city;         /**< Message type 11. */
+        struct xm_rank_list xm_rank_list;                           /**< Message type 12. */
+        struct xm_rank_album xm_rank_album;                         /**< Message type 13. */
+        struct xm_search_albums xm_search_albums;/**< Payload of #VLOX_MSG_XM_SEARCH_ALBUMS (14). */
+        struct xm_search_tracks xm_search_tracks;/**< Payload of #VLOX_MSG_XM_SEARCH_TRACKS (15). */
+        struct xm_current_radio_info xm_current_radio_info;         /**< Message type 16. */
+        struct xm_play_progress xm_play_progress;/**< Payload of #VLOX_MSG_XM_PLAY_PROGRESS (17). */
+        struct xm_track_play_started xm_track_play_started;         /**< Message type 18. */
+        struct t7q_search_weather_city t7q_search_weather_city;     /**< Message type 19. */
+        struct t7q_weather_current_city t7q_weather_current_city;   /**< Message type 20. */
+        struct baidu_music_list baidu_music_list;/**< Payload of #VLOX_MSG_BAIDU_MUSIC_LIST (21). */
+        struct baidu_play_cb baidu_play_cb;                         /**< Message type 22. */
         struct baidu_player_status baidu_player_status;             /**< Message type 23. */
         struct baidu_play_position baidu_play_position;             /**< Message type 24. */
         struct baidu_play_progress baidu_play_progress;             /**< Message type 25. */
@@ -1449,7 +1445,7 @@ typedef struct vlox_json_msg {
 /** Marks the entry points that the library exports (building the library). */
 #define VLOX_API __attribute__((visibility("default")))
 #else
-                    /** Marks the entry points that the library exports: empty for its users. */
+/** Marks the entry points that the library exports: empty for its users. */
 #define VLOX_API
 #endif
 
@@ -1457,7 +1453,7 @@ typedef struct vlox_json_msg {
 /** How the header defines its own functions: static inline in C99 and C++. */
 #define VLOX_INLINE static inline
 #elif defined(__GNUC__)
-                    /** C89 has no inline: GCC and clang take their __inline__ there. */
+/** C89 has no inline: GCC and clang take their __inline__ there. */
 #define VLOX_INLINE static __inline__
 #else
 /** Other C89 compilers get a plain static function. */
@@ -1525,7 +1521,8 @@ VLOX_API int32_t vlox_delete_json_msg(vlox_json_msg *msg);
  *         neither frees nor changes it. The function is defined in this
  *         header, so it adds no symbol to the library.
  */
-VLOX_INLINE const char *vlox_result_text(int32_t rc) {
+VLOX_INLINE const char *vlox_result_text(int32_t rc)
+{
     switch (rc) {
     case VLOX_OK:
         return "success";
