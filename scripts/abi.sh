@@ -1,19 +1,26 @@
 #!/bin/sh
-# The public ABI of libvloxmsg.so.1 (its two entry points and the layout of
-# every record they reach: the envelope, all payload and element records)
-# against the baselines in abi/, one per architecture, written by
-# libabigail's abidw from a build with debugging information.
+# The public ABI of libvloxmsg.so.1 against the baselines in abi/:
+#   - its two entry points and the layout of every record they reach (the
+#     envelope, all payload and element records), one baseline per
+#     architecture, written by libabigail's abidw from a build with
+#     debugging information, with type ids that hash the type (so that an
+#     update's diff shows what changed, not a renumbering);
+#   - the values of the public header's constants: every enumerator (the
+#     message types, the result codes) and the version macros, one line
+#     each in abi/constants.txt, as a program built with the header prints
+#     them.
 #
-#   sh scripts/abi.sh            abidiff of the built libraries against the
+#   sh scripts/abi.sh            compares the builds and the header with the
 #                                baselines; any change fails
-#   sh scripts/abi.sh --update   writes the baselines anew from the builds
+#   sh scripts/abi.sh --update   writes the baselines anew
 #
-# A change of a record layout or an entry point fails until the baselines
-# are updated on purpose, together with the version as README.md
-# ("Versioning and ABI") says. The check also tests itself:
-# a library built from a copy of vloxmsg.h with one field's type changed
-# must fail against the native baseline, one from the header as it is must
-# pass.
+# A change of a record layout, an entry point or a constant fails until the
+# baselines are updated on purpose, together with the version as README.md
+# ("Versioning and ABI") says. The check also tests itself: a library built
+# from a copy of vloxmsg.h with one field's type changed must fail against
+# the native baseline, one from the header as it is must pass; a copy of the
+# header with a result code or a message type number changed must fail the
+# constants.
 #   BUILD_DIR        native build (default: build-ci when configured, else
 #                    build-abi, configured here as RelWithDebInfo)
 #   ARMHF_BUILD_DIR  armhf build (default: build-armhf when configured,
@@ -54,8 +61,38 @@ armhf_lib=$(library armhf "${ARMHF_BUILD_DIR:-}" build-armhf \
 # source locations, so that an edit of the header's comments leaves the
 # baselines as they are.
 ABIDW="abidw --header-file $PWD/src/vloxmsglib/vloxmsg.h --drop-private-types --no-corpus-path
-    --no-comp-dir-path --short-locs --no-show-locs"
+    --no-comp-dir-path --short-locs --no-show-locs --type-id-style hash"
+# The constants of a copy of the public header: "NAME VALUE" for every
+# enumerator of its enums and every version macro, in the header's order,
+# from a program built with it.
+constants() { # HEADER OUT
+    {
+        printf '#include "vloxmsg.h"\n#include <stdio.h>\n'
+        printf '#define SHOW_TEXT(x) #x\n#define SHOW(x) SHOW_TEXT(x)\nint main(void) {\n'
+        sed -n '/^enum vlox_[a-z_]* {/,/^};/s/^ *\(VLOX_[A-Z0-9_]*\) *=.*/    printf("%s %ld\\n", "\1", (long)\1);/p' "$1"
+        sed -n 's/^#define \(VLOXMSG_VERSION[A-Z_]*\) .*/    printf("%s %s\\n", "\1", SHOW(\1));/p' "$1"
+        printf '    return 0;\n}\n'
+    } >"$TMP/constants.c"
+    cc -std=c99 -I"$(dirname "$1")" "$TMP/constants.c" -o "$TMP/constants" && "$TMP/constants" >"$2"
+}
+
 status=0
+constants src/vloxmsglib/vloxmsg.h "$TMP/constants.txt"
+grep -q '^VLOX_ERR_PARSE -3$' "$TMP/constants.txt" || {
+    echo "abi: the constants of vloxmsg.h could not be read"
+    exit 1
+}
+if [ $update = yes ]; then
+    cp "$TMP/constants.txt" abi/constants.txt
+    echo "abi: wrote abi/constants.txt"
+elif ! diff -u abi/constants.txt "$TMP/constants.txt"; then
+    echo "abi: the constants of vloxmsg.h differ from abi/constants.txt. If the change is"
+    echo "deliberate, change the version as README.md says and run sh scripts/abi.sh --update."
+    status=1
+else
+    echo "abi: the constants of vloxmsg.h match abi/constants.txt"
+fi
+
 for pair in "$NATIVE:$native_lib" "armhf:$armhf_lib"; do
     arch=${pair%%:*} lib=${pair#*:}
     baseline=abi/libvloxmsg.so.1.$arch.abi
@@ -119,4 +156,18 @@ elif abidiff --fail-no-debug-info "$baseline" "$TMP/changed/libvloxmsg.so.1" >"$
 else
     echo "abi self-test: a changed field type fails the check"
 fi
+# ... and a changed result code or message type number fails the constants.
+for change in 's/VLOX_ERR_PARSE = -3,/VLOX_ERR_PARSE = -5,/' \
+    's/VLOX_MSG_WEATHER_INFO = 6002,/VLOX_MSG_WEATHER_INFO = 6012,/'; do
+    mkdir -p "$TMP/constant"
+    sed "$change" src/vloxmsglib/vloxmsg.h >"$TMP/constant/vloxmsg.h"
+    constants "$TMP/constant/vloxmsg.h" "$TMP/changed-constants.txt"
+    if cmp -s src/vloxmsglib/vloxmsg.h "$TMP/constant/vloxmsg.h" ||
+        cmp -s abi/constants.txt "$TMP/changed-constants.txt"; then
+        echo "abi self-test: a changed constant ($change) went unnoticed"
+        status=1
+    else
+        echo "abi self-test: a changed constant ($change) fails the check"
+    fi
+done
 exit $status

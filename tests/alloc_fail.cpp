@@ -38,6 +38,7 @@
 // --show-failures lists, per input, every distinct output of a failed call
 // (line numbers as [N]) under a line "--- PATH: result N".
 #include "vloxmsg.h"
+#include "vloxmsg_internal.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -443,22 +444,19 @@ bool is_null_of(const std::string &line, const std::string &normal) {
 }
 
 // The out-of-memory result of a message type's family and the tail of its
-// report line. Types of no family have none (0).
+// report line, from its row. Types without a row have none (0).
 struct family {
     int32_t no_memory;
-    const char *report;
+    std::string report;
 };
 
 family family_of(int32_t type) {
-    if (type >= 2002) // vehicle service
-        return {-2, ", malloc failed"};
-    if ((type >= 1 && type <= 4) || type == 19 || type == 20) // portal content
-        return {-1, " Error"};
-    if ((type >= 5 && type <= 18) || type == 30) // audio content
-        return {-1, " Error"};
-    if (type >= 21 && type <= 26) // music player
-        return {-1, " Error"};
-    return {0, nullptr};
+    for (int32_t i = 0; i < callback_cnt; i++) {
+        if (callbacks[i].type == type)
+            return {callbacks[i].family->no_memory_result,
+                    std::string(callbacks[i].family->no_memory_tail)};
+    }
+    return {0, {}};
 }
 
 // `got` are the lines of a call whose failed text copies (`copies` of them)
@@ -491,7 +489,7 @@ bool is_normal_output(const std::vector<std::string> &got, const std::vector<std
 // report line, and no dump.
 bool is_family_failure(const std::vector<std::string> &got, const std::vector<std::string> &normal,
                        size_t copies, const family &f) {
-    if (!f.report || got.empty() || !is_report(got.back(), f.report))
+    if (f.report.empty() || got.empty() || !is_report(got.back(), f.report.c_str()))
         return false;
     size_t i = 0;
     for (size_t j = 0; j + 1 < got.size(); j++, i++) {

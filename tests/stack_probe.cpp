@@ -216,7 +216,7 @@ int main(int argc, char **argv) {
     cases.push_back({"invalid arguments", "", 6002, true, 0});
     cases.push_back({"not JSON", "{\"result\": [{\"city_code\": \"101010100\", \"weathers\": [}",
                      6002, false, 0});
-    cases.push_back({"no row for the type", "{}", 31, false, 0});
+    cases.push_back({"no row for the type", "{}", vtest::unknown_type(), false, 0});
 
     int failures = 0;
     for (buffering b : {buffering::full, buffering::line, buffering::none}) {

@@ -2,13 +2,35 @@
 #ifndef VLOXMSG_TEST_SUPPORT_H
 #define VLOXMSG_TEST_SUPPORT_H
 
+#include "messages.h"
 #include "vloxmsg.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace vtest {
+
+// Whether a row of the message list has the type number `type`.
+constexpr bool is_registered(int32_t type) {
+#define VTEST_TYPE(number, ...) number,
+    constexpr int32_t types[] = {VLOX_MESSAGES(VTEST_TYPE)};
+#undef VTEST_TYPE
+    for (int32_t t : types) {
+        if (t == type)
+            return true;
+    }
+    return false;
+}
+
+// The smallest positive type number that no row of the message list has.
+constexpr int32_t unknown_type() {
+    int32_t t = 1;
+    while (is_registered(t))
+        t++;
+    return t;
+}
 
 // Whole content of a file; empty when it cannot be read.
 std::string read_file(const std::string &path);

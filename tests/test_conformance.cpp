@@ -72,23 +72,12 @@ verdict yajl_verdict(const std::string &text) {
     return v;
 }
 
-// The smallest positive type number that no row has.
-int32_t unknown_type() {
-    for (int32_t t = 1;; t++) {
-        bool known = false;
-        for (int32_t i = 0; i < callback_cnt; i++)
-            known = known || callbacks[i].type == t;
-        if (!known)
-            return t;
-    }
-}
-
 // Every registered type, and one that has no row.
 std::vector<int32_t> types() {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < callback_cnt; i++)
         out.push_back(callbacks[i].type);
-    out.push_back(unknown_type());
+    out.push_back(vtest::unknown_type());
     return out;
 }
 
@@ -224,7 +213,8 @@ TEST(EndOfText, EverySampleWithEveryEnding) {
         // The sample as its own service sends it, without a final newline.
         while (!sample.empty() && std::strchr(" \n\r\t", sample.back()))
             sample.pop_back();
-        for (int32_t type : {static_cast<int32_t>(vtest::type_of_file(path)), unknown_type()}) {
+        for (int32_t type :
+             {static_cast<int32_t>(vtest::type_of_file(path)), vtest::unknown_type()}) {
             const std::string plain = run(sample, type).out;
             for (const std::string &end : ends)
                 expect_yajl_verdict(sample + end, type, &plain,

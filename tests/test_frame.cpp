@@ -41,7 +41,8 @@ TEST(Frame, InvalidParams) {
 }
 
 TEST(Frame, UnknownTypePrintsNothing) {
-    for (int type : {0, 31, 4005, -1, 6003}) {
+    static_assert(!vtest::is_registered(0) && !vtest::is_registered(-1));
+    for (int type : {0, -1, vtest::unknown_type()}) {
         vlox_json_msg *msg = sentinel;
         testing::internal::CaptureStdout();
         EXPECT_EQ(vlox_parse_json_msg("{\"Result\":[]}", &msg, type), -1);
@@ -67,7 +68,7 @@ TEST(Frame, InvalidJsonGivesParseErrorEvenForUnknownType) {
         "\"\\x\"",
     };
     for (const char *text : texts) {
-        for (int type : {6001, 31}) {
+        for (int type : {6001, vtest::unknown_type()}) {
             vlox_json_msg *msg = sentinel;
             testing::internal::CaptureStdout();
             EXPECT_EQ(vlox_parse_json_msg(text, &msg, type), -3) << text;

@@ -107,70 +107,8 @@ int finish(int status) {
     return 2;
 }
 
-// Every message type the header declares, by the name of its payload
-// record. The name is checked at compile time to be a member of the
-// envelope's payload union.
-struct declared_type {
-    int32_t type;
-    const char *name;
-};
-
-#define DECLARED(constant, record)                                                                 \
-    declared_type {                                                                                \
-        constant, ((void)sizeof(decltype(vlox_json_msg::payload)::record), #record)                \
-    }
-const declared_type declared[] = {
-    DECLARED(VLOX_MSG_WEATHER_CITY, weather_city),
-    DECLARED(VLOX_MSG_WEATHER_INFO, weather_info),
-    DECLARED(VLOX_MSG_TEAM_LIST, team_list),
-    DECLARED(VLOX_MSG_MEMBER_LIST, member_list),
-    DECLARED(VLOX_MSG_MEMBER_LOC, member_loc),
-    DECLARED(VLOX_MSG_NEWS_TYPE, news_type),
-    DECLARED(VLOX_MSG_NEWS, news),
-    DECLARED(VLOX_MSG_SHORT_MSG_TYPE, short_msg_type),
-    DECLARED(VLOX_MSG_SHORT_MSG_LIST, short_msg_list),
-    DECLARED(VLOX_MSG_SHORT_MSG_DETAIL, short_msg_detail),
-    DECLARED(VLOX_MSG_MSG_SINGLE_ATTACH, msg_single_attach),
-    DECLARED(VLOX_MSG_MAINTAIN_LIST, maintain_list),
-    DECLARED(VLOX_MSG_MAINTAIN_STATUS, maintain_status),
-    DECLARED(VLOX_MSG_ONE_KEY_ROUTE, one_key_route),
-    DECLARED(VLOX_MSG_NET_KEY_SEARCH_RES, net_key_search_res),
-    DECLARED(VLOX_MSG_NET_POI_SEARCH_RES, net_poi_search_res),
-    DECLARED(VLOX_MSG_NET_CROSS_SEARCH_RES, net_cross_search_res),
-    DECLARED(VLOX_MSG_SEND_TO_CAR, send_to_car),
-    DECLARED(VLOX_MSG_T7Q_NEWS_CHANNEL, t7q_news_channel),
-    DECLARED(VLOX_MSG_T7Q_NEWS, t7q_news),
-    DECLARED(VLOX_MSG_T7Q_WEATHER_CITY, t7q_weather_city),
-    DECLARED(VLOX_MSG_T7Q_WEATHER, t7q_weather),
-    DECLARED(VLOX_MSG_XM_CATEGORIES_LIST, xm_categories_list),
-    DECLARED(VLOX_MSG_XM_TAG_LIST, xm_tag_list),
-    DECLARED(VLOX_MSG_XM_ALBUMS_LIST, xm_albums_list),
-    DECLARED(VLOX_MSG_XM_ALBUMS_BROWSE, xm_albums_browse),
-    DECLARED(VLOX_MSG_XM_LIVE_PROVINCE, xm_live_province),
-    DECLARED(VLOX_MSG_XM_LIVE_CITY, xm_live_city),
-    DECLARED(VLOX_MSG_XM_LIVE_RADIO_OF_CITY, xm_live_radio_of_city),
-    DECLARED(VLOX_MSG_XM_RANK_LIST, xm_rank_list),
-    DECLARED(VLOX_MSG_XM_RANK_ALBUM, xm_rank_album),
-    DECLARED(VLOX_MSG_XM_SEARCH_ALBUMS, xm_search_albums),
-    DECLARED(VLOX_MSG_XM_SEARCH_TRACKS, xm_search_tracks),
-    DECLARED(VLOX_MSG_XM_CURRENT_RADIO_INFO, xm_current_radio_info),
-    DECLARED(VLOX_MSG_XM_PLAY_PROGRESS, xm_play_progress),
-    DECLARED(VLOX_MSG_XM_TRACK_PLAY_STARTED, xm_track_play_started),
-    DECLARED(VLOX_MSG_T7Q_SEARCH_WEATHER_CITY, t7q_search_weather_city),
-    DECLARED(VLOX_MSG_T7Q_WEATHER_CURRENT_CITY, t7q_weather_current_city),
-    DECLARED(VLOX_MSG_BAIDU_MUSIC_LIST, baidu_music_list),
-    DECLARED(VLOX_MSG_BAIDU_PLAY_CB, baidu_play_cb),
-    DECLARED(VLOX_MSG_BAIDU_PLAYER_STATUS, baidu_player_status),
-    DECLARED(VLOX_MSG_BAIDU_PLAY_POSITION, baidu_play_position),
-    DECLARED(VLOX_MSG_BAIDU_PLAY_PROGRESS, baidu_play_progress),
-    DECLARED(VLOX_MSG_BAIDU_PLAY_FREECNT, baidu_play_freecnt),
-    DECLARED(VLOX_MSG_XM_PLAY_STATUS, xm_play_status),
-    DECLARED(VLOX_MSG_NET_AROUND_POI_SEARCH_RES, net_around_poi_search_res),
-};
-#undef DECLARED
-
 // A type number (any 32-bit value: the library decides whether it knows
-// it) or a declared record name.
+// it) or the name of a registered type's payload record.
 bool parse_type(const char *arg, int32_t *type) {
     char *end = nullptr;
     errno = 0;
@@ -179,21 +117,13 @@ bool parse_type(const char *arg, int32_t *type) {
         *type = static_cast<int32_t>(v);
         return true;
     }
-    for (const declared_type &d : declared) {
-        if (std::strcmp(d.name, arg) == 0) {
-            *type = d.type;
+    for (int32_t i = 0; i < vlox_tool::row_cnt; i++) {
+        if (std::strcmp(vlox_tool::rows[i].name, arg) == 0) {
+            *type = vlox_tool::rows[i].type;
             return true;
         }
     }
     return false;
-}
-
-const char *declared_name(int32_t type) {
-    for (const declared_type &d : declared) {
-        if (d.type == type)
-            return d.name;
-    }
-    return nullptr;
 }
 
 // Reads the whole stream into a NUL-terminated heap block. On failure
@@ -241,7 +171,7 @@ int list_types() {
 }
 
 // The row of a registered type for the options that work from the
-// descriptions; 2 for a TYPE that is neither a number nor a declared name,
+// descriptions; 2 for a TYPE that is neither a number nor a record's name,
 // 1 (with the reason on standard error) for a type the library does not
 // read, else 0.
 int registered_row(const char *arg, const vlox_tool::row **r) {
@@ -250,9 +180,7 @@ int registered_row(const char *arg, const vlox_tool::row **r) {
         return usage_error("unknown message type", arg);
     *r = vlox_tool::find_row(type);
     if (!*r) {
-        const char *name = declared_name(type);
-        std::fprintf(stderr, "vloxmsg: message type %d%s%s%s is not read by this library\n", type,
-                     name ? " (" : "", name ? name : "", name ? ")" : "");
+        std::fprintf(stderr, "vloxmsg: message type %d is not read by this library\n", type);
         return 1;
     }
     return 0;
