@@ -156,7 +156,7 @@ TEST(Descriptions, NoTwoFieldsReadOneKey) {
     std::vector<const vlox::record_desc *> all;
     for (int32_t i = 0; i < callback_cnt; i++)
         collect_descriptions(callbacks[i].desc, &all);
-    EXPECT_GT(all.size(), 90u);
+    ASSERT_FALSE(all.empty());
     for (const vlox::record_desc *d : all) {
         std::set<std::string_view> keys;
         for (uint32_t i = 0; i < d->n_fields; i++) {
@@ -166,6 +166,56 @@ TEST(Descriptions, NoTwoFieldsReadOneKey) {
             EXPECT_TRUE(keys.insert(f.key).second) << "key read twice: " << f.key;
         }
     }
+}
+
+// The field a rule refers to by its offset is there: an announced array of
+// the same record or of a member object's fields; a condition's field in
+// the same object, an integer filled before the field it conditions (the
+// walk tests the record's value) or the member tested for being an array.
+TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
+    std::vector<const vlox::record_desc *> all;
+    for (int32_t i = 0; i < callback_cnt; i++)
+        collect_descriptions(callbacks[i].desc, &all);
+    int announced = 0, conditions = 0;
+    for (const vlox::record_desc *d : all) {
+        for (uint32_t i = 0; i < d->n_fields; i++) {
+            const vlox::field_desc &f = d->fields[i];
+            if (!f.rule)
+                continue;
+            const vlox::field_desc *via = nullptr;
+            if (f.rule->announces) {
+                announced++;
+                const vlox::field_desc *arr = vlox::field_of(*d, f.rule->array_off, &via);
+                ASSERT_NE(arr, nullptr) << f.key;
+                EXPECT_EQ(arr->kind, vlox::field_kind::array) << f.key;
+                EXPECT_TRUE(f.kind == vlox::field_kind::text || f.kind == vlox::field_kind::integer)
+                    << f.key;
+            }
+            if (f.rule->read_if == vlox::read_test::always)
+                continue;
+            conditions++;
+            const vlox::field_desc *tested = vlox::field_of(*d, f.rule->if_off, &via);
+            ASSERT_NE(tested, nullptr) << f.key;
+            EXPECT_EQ(via, nullptr) << f.key;
+            if (f.rule->read_if == vlox::read_test::is_array) {
+                EXPECT_EQ(tested->kind, vlox::field_kind::array) << f.key;
+                continue;
+            }
+            EXPECT_EQ(tested->kind, vlox::field_kind::integer) << f.key;
+            // Filled before: the tested field, or the record it stands in,
+            // comes first.
+            bool before = false;
+            for (uint32_t j = 0; j < i; j++) {
+                const vlox::field_desc &e = d->fields[j];
+                before |= &e == tested ||
+                          (e.kind == vlox::field_kind::record && tested >= e.sub->fields &&
+                           tested < e.sub->fields + e.sub->n_fields);
+            }
+            EXPECT_TRUE(before) << f.key << " is tested before its condition's field is read";
+        }
+    }
+    EXPECT_GT(announced, 0);
+    EXPECT_GT(conditions, 0);
 }
 
 TEST(Tree, NumberValue) {

@@ -46,25 +46,24 @@ int32_t on_missing(const walk &w, const field_rule *r) {
     return VLOX_OK;
 }
 
-// Whether a field of `d` with the rule `r` is read at all, from the member
-// of `obj` that its condition tests.
-bool passes(const node *obj, const record_desc &d, const field_rule &r) {
-    if (r.read_if == read_test::always)
-        return true;
-    const field_desc *via = nullptr;
-    const field_desc *tested = field_of(d, r.if_off, &via);
-    const std::string_view key = tested && !via ? tested->key : std::string_view();
+// Whether a field of `d` with the rule `r` is read at all: the condition
+// on an integer tests the record's field, which its description reads
+// before the conditional one; whether a member is an array, the object
+// `obj` that holds them.
+bool passes(const node *obj, const void *rec, const record_desc &d, const field_rule &r) {
     switch (r.read_if) {
     case read_test::always:
-        break;
+        return true;
     case read_test::equals:
-        return low_32_bits(tree_get(obj, key, node_number)) == r.if_value;
+        return field_at<int32_t>(rec, r.if_off) == r.if_value;
     case read_test::differs:
-        return low_32_bits(tree_get(obj, key, node_number)) != r.if_value;
+        return field_at<int32_t>(rec, r.if_off) != r.if_value;
     case read_test::is_array:
-        return tree_get(obj, key, node_array) != nullptr;
+        break;
     }
-    return true;
+    const field_desc *via = nullptr;
+    const field_desc *tested = field_of(d, r.if_off, &via);
+    return tested && !via && tree_get(obj, tested->key, node_array) != nullptr;
 }
 
 // The warning of a count field of the record `rec` whose announced length
@@ -206,9 +205,21 @@ int32_t fill_one_element(const walk &w, const node *obj, void *rec, const field_
     return fill(w, obj, block, *f.sub, 0);
 }
 
-// The field `f` of `rec` from the member `m` found for it (null: missing or
-// of another kind), from the object `obj` that holds it.
-int32_t fill_field(const walk &w, const node *obj, const node *m, void *rec, const field_desc &f) {
+// The field `f` of `rec`, with a rule or sent in a shape of its own, from
+// the member `m` found for its key (of any kind; null when missing) or,
+// for an array, for the key after it, in the object `obj` that holds it.
+int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc &d,
+                   const field_desc &f, const node *m, const node *alt) {
+    // The key read in place of the one before is read with that one.
+    if (f.sent == sent_as::other_key)
+        return VLOX_OK;
+    if (f.rule && !passes(obj, rec, d, *f.rule))
+        return VLOX_OK;
+    const node_kind kind = kind_read(f);
+    m = of_kind(m, kind);
+    if (!m)
+        m = of_kind(alt, kind);
+    int32_t rc = VLOX_OK;
     switch (f.kind) {
     case field_kind::text:
         store_text(m, &field_at<char *>(rec, f.offset));
@@ -220,25 +231,24 @@ int32_t fill_field(const walk &w, const node *obj, const node *m, void *rec, con
         store_int(m, &field_at<int32_t>(rec, f.offset));
         break;
     case field_kind::self_text:
-        if (obj && obj->kind == node_string)
-            copy_node_text(&field_at<char *>(rec, f.offset), obj);
-        return VLOX_OK;
+        break;
     case field_kind::record:
-        if (f.key.empty())
-            return fill(w, obj, static_cast<char *>(rec) + f.offset, *f.sub, 0);
         if (m)
-            return fill(w, m, static_cast<char *>(rec) + f.offset, *f.sub, 0);
+            rc = fill(w, m, static_cast<char *>(rec) + f.offset, *f.sub, 0);
         break;
     case field_kind::array:
-        if (!m)
-            break;
-        if (f.rule && f.rule->not_empty && m->len == 0)
+        if (m && f.rule && f.rule->not_empty && m->len == 0)
             return fail_missing(w, __LINE__);
-        if (f.sent == sent_as::one_object)
-            return fill_one_element(w, m, rec, f);
-        return fill_array(w, m, rec, f);
+        if (m)
+            rc = f.sent == sent_as::one_object ? fill_one_element(w, m, rec, f)
+                                               : fill_array(w, m, rec, f);
+        break;
     }
-    return m ? VLOX_OK : on_missing(w, f.rule);
+    if (rc == VLOX_OK && !m)
+        rc = on_missing(w, f.rule);
+    if (rc == VLOX_OK && f.rule && f.rule->announces)
+        check_announced(w, obj, rec, d, f);
+    return rc;
 }
 
 // The fields of `d` from index `from` on, in the description's order,
@@ -246,29 +256,56 @@ int32_t fill_field(const walk &w, const node *obj, const node *m, void *rec, con
 // the fields. The first failure ends the fill.
 int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from) {
     const node *matched[max_matched_fields];
-    const bool one_pass = obj && obj->kind == node_object && d.n_fields <= max_matched_fields;
+    // One member a record reads is looked up as it is needed.
+    const bool one_pass =
+        obj && obj->kind == node_object && d.n_keyed > 1 && d.n_fields <= max_matched_fields;
     if (one_pass)
         match_members(obj, d, matched);
-    // The member a field reads, of the kind it reads, or null.
-    auto member = [&](uint32_t i) {
-        const field_desc &f = d.fields[i];
-        return one_pass ? of_kind(matched[i], kind_read(f)) : tree_get(obj, f.key, kind_read(f));
+    // The member that field i reads, of any kind, or null.
+    auto found = [&](uint32_t i) {
+        return one_pass ? matched[i] : tree_get(obj, d.fields[i].key, kind_read(d.fields[i]));
+    };
+    // The same, of the kind `kind`.
+    auto member = [&](uint32_t i, node_kind kind) {
+        return one_pass ? of_kind(matched[i], kind) : tree_get(obj, d.fields[i].key, kind);
     };
     for (uint32_t i = from; i < d.n_fields; i++) {
         const field_desc &f = d.fields[i];
-        // The key read in place of the one before is read with that one.
-        if (f.sent == sent_as::other_key)
-            continue;
-        if (f.rule && !passes(obj, d, *f.rule))
-            continue;
-        const node *m = f.key.empty() ? nullptr : member(i);
-        if (!m && i + 1 < d.n_fields && d.fields[i + 1].sent == sent_as::other_key)
-            m = member(i + 1);
-        int32_t rc = fill_field(w, obj, m, rec, f);
+        int32_t rc = VLOX_OK;
+        if (f.rule || f.sent != sent_as::kind) {
+            const bool has_alt = i + 1 < d.n_fields && d.fields[i + 1].sent == sent_as::other_key;
+            rc = fill_ruled(w, obj, rec, d, f, f.key.empty() ? nullptr : found(i),
+                            has_alt ? found(i + 1) : nullptr);
+        } else {
+            switch (f.kind) {
+            case field_kind::text:
+                store_text(member(i, node_string), &field_at<char *>(rec, f.offset));
+                break;
+            case field_kind::number_text:
+                store_number_text(member(i, node_number), &field_at<char *>(rec, f.offset));
+                break;
+            case field_kind::integer:
+                store_int(member(i, node_number), &field_at<int32_t>(rec, f.offset));
+                break;
+            case field_kind::self_text:
+                if (obj && obj->kind == node_string)
+                    copy_node_text(&field_at<char *>(rec, f.offset), obj);
+                break;
+            case field_kind::record:
+                if (f.key.empty()) {
+                    rc = fill(w, obj, static_cast<char *>(rec) + f.offset, *f.sub, 0);
+                } else if (const node *sub = member(i, node_object)) {
+                    rc = fill(w, sub, static_cast<char *>(rec) + f.offset, *f.sub, 0);
+                }
+                break;
+            case field_kind::array:
+                if (const node *arr = member(i, node_array))
+                    rc = fill_array(w, arr, rec, f);
+                break;
+            }
+        }
         if (rc != VLOX_OK)
             return rc;
-        if (f.rule && f.rule->announces)
-            check_announced(w, obj, rec, d, f);
     }
     return VLOX_OK;
 }
