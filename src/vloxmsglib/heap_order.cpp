@@ -21,6 +21,66 @@ void *alloc_block(uint32_t count, uint32_t size) noexcept {
     return __zalloc(static_cast<int32_t>(bytes));
 }
 
+// ---------------------------------------------------------------------------
+// The arena
+// ---------------------------------------------------------------------------
+
+struct arena_block {
+    arena_block *prev;
+};
+
+namespace {
+
+constexpr size_t block_header = arena::align(sizeof(arena_block));
+static_assert(alignof(arena_block) <= alignof(uint64_t), "blocks keep the pieces aligned");
+
+} // namespace
+
+void *arena::start(size_t n) noexcept {
+    auto *b = static_cast<arena_block *>(std::malloc(small_request));
+    if (!b)
+        return nullptr;
+    b->prev = nullptr;
+    blocks_ = b;
+    cur_ = reinterpret_cast<char *>(b) + block_header;
+    end_ = reinterpret_cast<char *>(b) + small_request;
+    return alloc(n);
+}
+
+void *arena::alloc_slow(size_t n) noexcept {
+    // A piece larger than a block gets a block of its own, and the current
+    // block keeps its room.
+    const bool own = block_header + n > small_request;
+    auto *b = static_cast<arena_block *>(std::malloc(own ? block_header + n : small_request));
+    if (!b)
+        return nullptr;
+    char *p = reinterpret_cast<char *>(b) + block_header;
+    if (own) {
+        // Linked behind the current block, which stays the last.
+        b->prev = blocks_->prev;
+        blocks_->prev = b;
+        return p;
+    }
+    b->prev = blocks_;
+    blocks_ = b;
+    cur_ = p + n;
+    end_ = reinterpret_cast<char *>(b) + small_request;
+    return p;
+}
+
+void arena::release() noexcept {
+    arena_block *b = blocks_;
+    while (b) {
+        arena_block *prev = b->prev;
+        std::free(b);
+        b = prev;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Element blocks
+// ---------------------------------------------------------------------------
+
 struct block_piece {
     block_piece *next;
     uint32_t records; // records in this piece
@@ -65,21 +125,36 @@ block_piece *new_piece(block_piece *last, uint32_t n, uint32_t size) {
     return p;
 }
 
-// Releases the records of the pieces and the pieces.
-void release_pieces(block_piece *p, const record_desc &elem, record_release release) {
+// Frees the pieces that start at `p`.
+void free_pieces(block_piece *p) {
     while (p) {
         block_piece *next = p->next;
-        char *e = records_of(p);
-        for (uint32_t i = 0; i < p->records; i++, e += elem.size)
-            release(e, elem);
         std::free(p);
         p = next;
     }
 }
 
-void release_records(char *block, uint32_t n, const record_desc &elem, record_release release) {
-    for (uint32_t i = 0; i < n; i++, block += elem.size)
-        release(block, elem);
+// Calls `f` on every record of the block at `block`, of `count` records of
+// `elem` (in pieces or not), in order; stops at the first for which `f`
+// gives false, and gives whether none did.
+template <class F>
+bool each_record(void *block, int32_t count, const record_desc &elem, F f) {
+    if (block_piece *p = pieces_of(block)) {
+        for (; p; p = p->next) {
+            char *e = records_of(p);
+            for (uint32_t i = 0; i < p->records; i++, e += elem.size) {
+                if (!f(e))
+                    return false;
+            }
+        }
+        return true;
+    }
+    char *e = static_cast<char *>(block);
+    for (int32_t i = 0; i < count; i++, e += elem.size) {
+        if (!f(e))
+            return false;
+    }
+    return true;
 }
 
 // What an element block that was not closed releases its records with: the
@@ -101,11 +176,16 @@ element_block::element_block(uint32_t count, const record_desc &elem) noexcept
 }
 
 element_block::~element_block() {
+    auto release = [this](void *e) {
+        release_unclosed(e, elem_);
+        return true;
+    };
     if (first_) {
         piece_->records = used_;
-        release_pieces(first_, elem_, release_unclosed);
+        each_record(tagged(first_), 0, elem_, release);
+        free_pieces(first_);
     } else if (records_) {
-        release_records(records_, used_, elem_, release_unclosed);
+        each_record(records_, static_cast<int32_t>(used_), elem_, release);
         std::free(records_);
     }
 }
@@ -174,29 +254,6 @@ void *join_pieces(block_piece *first, const record_desc &elem) {
     return block;
 }
 
-fill_status settle(void *rec, const record_desc &d);
-
-// Settles the blocks of every record of the block at `block`, of `count`
-// records of `elem` (in pieces or not).
-fill_status settle_records(void *block, int32_t count, const record_desc &elem) {
-    if (block_piece *p = pieces_of(block)) {
-        for (; p; p = p->next) {
-            char *e = records_of(p);
-            for (uint32_t i = 0; i < p->records; i++, e += elem.size) {
-                if (settle(e, elem) != fill_status::ok)
-                    return fill_status::no_memory;
-            }
-        }
-        return fill_status::ok;
-    }
-    char *e = static_cast<char *>(block);
-    for (int32_t i = 0; i < count; i++, e += elem.size) {
-        if (settle(e, elem) != fill_status::ok)
-            return fill_status::no_memory;
-    }
-    return fill_status::ok;
-}
-
 fill_status settle(void *rec, const record_desc &d) {
     if (!d.has_blocks)
         return fill_status::ok;
@@ -211,8 +268,9 @@ fill_status settle(void *rec, const record_desc &d) {
             if (!block)
                 continue;
             // Innermost first: the records hold their own blocks' addresses.
-            if (f.sub->has_blocks && settle_records(block, field_at<int32_t>(rec, f.count_off),
-                                                    *f.sub) != fill_status::ok)
+            if (f.sub->has_blocks &&
+                !each_record(block, field_at<int32_t>(rec, f.count_off), *f.sub,
+                             [&](void *e) { return settle(e, *f.sub) == fill_status::ok; }))
                 return fill_status::no_memory;
             if (block_piece *p = pieces_of(block)) {
                 void *heap = join_pieces(p, *f.sub);
@@ -225,22 +283,89 @@ fill_status settle(void *rec, const record_desc &d) {
     return fill_status::ok;
 }
 
+// Blocks of up to this size are what glibc's malloc keeps in its fast
+// lists when they are freed (128-byte chunks on 64-bit hosts, 64 on 32-bit
+// targets): it never merges them with the free memory around them.
+constexpr size_t fast_request = 15 * sizeof(void *);
+
+// The large heap block `block` of `count` records of `elem` copied into
+// pieces of fast-list size, which take its place (it is freed); without
+// memory for a copy it stays as it is.
+void *into_pieces(void *block, uint32_t count, const record_desc &elem) {
+    const size_t per_piece = (fast_request - piece_header) / elem.size;
+    if (per_piece == 0 || !large(count, elem.size))
+        return block;
+    block_piece *first = nullptr, *last = nullptr;
+    const char *from = static_cast<const char *>(block);
+    for (uint32_t left = count; left > 0;) {
+        uint32_t n = left < per_piece ? left : static_cast<uint32_t>(per_piece);
+        block_piece *p = new_piece(last, n, elem.size);
+        if (!p) {
+            free_pieces(first);
+            return block;
+        }
+        std::memcpy(records_of(p), from, size_t{n} * elem.size);
+        p->records = n;
+        first = first ? first : p;
+        last = p;
+        from += size_t{n} * elem.size;
+        left -= n;
+    }
+    first->count = count;
+    vlox_free(block);
+    return tagged(first);
+}
+
+void take_apart(void *rec, const record_desc &d) {
+    if (!d.has_blocks)
+        return;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const field_desc &f = d.fields[i];
+        if (f.kind == field_kind::record) {
+            take_apart(static_cast<char *>(rec) + f.offset, *f.sub);
+            continue;
+        }
+        if (f.kind != field_kind::array || f.sent == sent_as::other_key)
+            continue;
+        void *member = static_cast<char *>(rec) + f.offset;
+        void *block = load_pointer(member);
+        const int32_t count = field_at<int32_t>(rec, f.count_off);
+        if (!block)
+            continue;
+        if (count > 0 && !pieces_of(block)) {
+            block = into_pieces(block, static_cast<uint32_t>(count), *f.sub);
+            store_pointer(member, block);
+        }
+        if (f.sub->has_blocks)
+            each_record(block, count, *f.sub, [&](void *e) {
+                take_apart(e, *f.sub);
+                return true;
+            });
+    }
+}
+
 } // namespace
 
 fill_status settle_blocks(void *rec, const record_desc &d) noexcept {
     return settle(rec, d);
 }
 
+void take_apart_blocks(void *rec, const record_desc &d) noexcept {
+    take_apart(rec, d);
+}
+
 void release_block(void *member, int32_t count, const record_desc &elem,
                    record_release release) noexcept {
     void *block = load_pointer(member);
-    if (block_piece *p = pieces_of(block)) {
-        release_pieces(p, elem, release);
-    } else if (block) {
-        if (count > 0)
-            release_records(static_cast<char *>(block), static_cast<uint32_t>(count), elem,
-                            release);
-        vlox_free(block);
+    if (block) {
+        each_record(block, count, elem, [&](void *e) {
+            release(e, elem);
+            return true;
+        });
+        if (block_piece *p = pieces_of(block))
+            free_pieces(p);
+        else
+            vlox_free(block);
     }
     store_pointer(member, nullptr);
 }

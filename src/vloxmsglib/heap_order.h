@@ -23,6 +23,40 @@ namespace vlox {
 // Another allocator only sees smaller blocks.
 constexpr size_t small_request = 125 * sizeof(void *);
 
+// Memory for the many small pieces of one call's document tree, released
+// together: heap blocks of small_request bytes, carved up in order; a piece
+// larger than that (a long string with escapes) gets a block of its own.
+// Pieces are aligned for a pointer and a 64-bit integer.
+struct arena_block;
+class arena {
+  public:
+    // The arena's first block, whose first `n` bytes are given to the caller
+    // (the object that holds the arena, say); null on exhaustion, with
+    // nothing held.
+    void *start(size_t n) noexcept;
+    void *alloc(size_t n) noexcept {
+        n = align(n);
+        if (static_cast<size_t>(end_ - cur_) >= n) {
+            void *p = cur_;
+            cur_ += n;
+            return p;
+        }
+        return alloc_slow(n);
+    }
+    // Frees every block; the arena may live in its first block.
+    void release() noexcept;
+
+    static constexpr size_t align(size_t n) {
+        return (n + alignof(uint64_t) - 1) & ~(alignof(uint64_t) - 1);
+    }
+
+  private:
+    void *alloc_slow(size_t n) noexcept;
+    arena_block *blocks_ = nullptr; // the last block; each links the one before it
+    char *cur_ = nullptr;           // free room of the current block
+    char *end_ = nullptr;
+};
+
 // Outcome of a step that allocates.
 enum class [[nodiscard]] fill_status{ok, no_memory};
 
@@ -80,6 +114,15 @@ class element_block {
 // no_memory when a block cannot be had (the record can then be released as
 // it stands).
 fill_status settle_blocks(void *rec, const record_desc &d) noexcept;
+
+// Before a record is released: every large heap block of it is copied into
+// pieces of fast-list size and freed, before any of its texts. The record's
+// large blocks were the last its fill asked for, side by side, often at the
+// top of the heap: freed after its texts, they would be merged with the
+// free memory around them, and a free that merges to 64 KB or more makes
+// glibc's malloc merge its fast lists, where those texts wait for the next
+// call's text copies. Pieces of fast-list size are never merged.
+void take_apart_blocks(void *rec, const record_desc &d) noexcept;
 
 // The release of the element block at the pointer member `member`, of
 // `count` records of `elem` (in pieces or not): `release` frees what each

@@ -18,9 +18,9 @@
 // is exhausted they jump back to the parse, which releases those blocks and
 // the arena and reports the exhaustion.
 //
-// Three sections, each using the ones before it: the arena, the parser's
-// allocation hooks, the builder (the parser's event callbacks and the
-// lookups on what they build); tree_parse, the entry point, comes last.
+// Three sections, each using the ones before it: the tree's memory, the
+// parser's allocation hooks, the builder (the parser's event callbacks and
+// the lookups on what they build); tree_parse, the entry point, comes last.
 #include "tree.h"
 
 #include "bytes.h"
@@ -31,19 +31,17 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace vlox {
 
 namespace {
 
-struct arena_block {
-    arena_block *prev;
-};
+static_assert(alignof(node) <= alignof(uint64_t), "the arena keeps nodes aligned");
 
 constexpr size_t align_up(size_t n) {
-    return (n + alignof(node) - 1) & ~(alignof(node) - 1);
+    return arena::align(n);
 }
-constexpr size_t block_header = align_up(sizeof(arena_block));
 
 // YAJL's blocks: its handle, its lexer, the headers of its buffers and its
 // error texts (under 200 bytes), its state stack (128 bytes, and 128 more
@@ -77,15 +75,12 @@ constexpr size_t inline_stack = 16; // open containers kept without a heap block
 // its first arena block.
 class tree {
   public:
-    arena_block *blocks; // the last block; each links the one before it
-    char *cur;           // free room of the current block
-    char *end;
+    arena mem;
     node *root;
     const char *error; // the parser's error text, after a syntax error
     size_t error_len;
 
-    void *alloc(size_t n) noexcept;
-    void *alloc_slow(size_t n) noexcept;
+    void *alloc(size_t n) noexcept { return mem.alloc(n); }
 };
 
 namespace {
@@ -136,57 +131,18 @@ builder *ctx(void *p) {
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The arena
+// The tree's memory
 // ---------------------------------------------------------------------------
-
-inline void *tree::alloc(size_t n) noexcept {
-    n = align_up(n);
-    if (static_cast<size_t>(end - cur) >= n) {
-        void *p = cur;
-        cur += n;
-        return p;
-    }
-    return alloc_slow(n);
-}
-
-void *tree::alloc_slow(size_t n) noexcept {
-    // A piece larger than a block (a long string with escapes) gets a block
-    // of its own, and the current block keeps its room.
-    const bool own = block_header + n > small_request;
-    auto *b = static_cast<arena_block *>(std::malloc(own ? block_header + n : small_request));
-    if (!b)
-        return nullptr;
-    char *p = reinterpret_cast<char *>(b) + block_header;
-    if (own) {
-        // Linked behind the current block, which stays the last.
-        b->prev = blocks->prev;
-        blocks->prev = b;
-        return p;
-    }
-    b->prev = blocks;
-    blocks = b;
-    cur = p + n;
-    end = reinterpret_cast<char *>(b) + small_request;
-    return p;
-}
 
 namespace {
 
-// The tree, empty, at the start of a new first arena block; null on
-// exhaustion.
+// The tree, empty, at the start of a new arena; null on exhaustion.
 tree *new_tree() {
-    auto *b = static_cast<arena_block *>(std::malloc(small_request));
-    if (!b)
+    arena mem;
+    void *at = mem.start(sizeof(tree));
+    if (!at)
         return nullptr;
-    b->prev = nullptr;
-    auto *t = static_cast<tree *>(static_cast<void *>(reinterpret_cast<char *>(b) + block_header));
-    t->blocks = b;
-    t->cur = reinterpret_cast<char *>(t) + align_up(sizeof(tree));
-    t->end = reinterpret_cast<char *>(b) + small_request;
-    t->root = nullptr;
-    t->error = nullptr;
-    t->error_len = 0;
-    return t;
+    return new (at) tree{mem, nullptr, nullptr, 0};
 }
 
 } // namespace
@@ -194,12 +150,9 @@ tree *new_tree() {
 void tree_free(tree *t) noexcept {
     if (!t)
         return;
-    arena_block *b = t->blocks;
-    while (b) {
-        arena_block *prev = b->prev;
-        std::free(b);
-        b = prev;
-    }
+    // The tree lives in its arena's first block.
+    arena mem = t->mem;
+    mem.release();
 }
 
 // ---------------------------------------------------------------------------

@@ -365,6 +365,7 @@ int32_t parse_message(const node *root, void *rec, const message_desc &m,
 }
 
 void free_message(void *rec, const message_desc &m) noexcept {
+    take_apart_blocks(rec, *m.payload);
     if (m.header) {
         release(rec, *m.payload, 1);
         m.header->release(rec);
