@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,6 +104,22 @@ TEST(ToolRows, AreTheRowsOfTheDispatchTable) {
         EXPECT_EQ(vlox_tool::find_row(r.type), &r);
     }
     EXPECT_EQ(vlox_tool::find_row(0), nullptr);
+}
+
+// The README's table of message types lists the rows, in their order.
+TEST(ToolRows, ReadmeTableListsEveryRow) {
+    std::ifstream in(VLOXMSG_README);
+    ASSERT_TRUE(in.good()) << VLOXMSG_README;
+    const std::regex row(R"(^\| ([0-9]+) \| `(\w+)` \| )");
+    std::vector<std::string> listed, rows;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, row))
+            listed.push_back(m[1].str() + " " + m[2].str());
+    }
+    for (int32_t i = 0; i < vlox_tool::row_cnt; i++)
+        rows.push_back(std::to_string(vlox_tool::rows[i].type) + " " + vlox_tool::rows[i].name);
+    EXPECT_EQ(listed, rows);
 }
 
 TEST(ToolDescribe, EveryKindKeyAndNesting) {

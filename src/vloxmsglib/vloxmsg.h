@@ -151,6 +151,15 @@ enum vlox_result {
  * ------------------------------------------------------------------------ */
 
 /**
+ * @defgroup vehicle Vehicle service platform messages
+ * @brief The records of the vehicle service platform's messages, types 2002 to
+ * 8005 (and the around-POI search result, 4004): weather, driving teams and
+ * their members, news, short messages and their attachments, maintenance,
+ * one-key routes, network searches, items sent to the car.
+ * @{
+ */
+
+/**
  * @brief One element of a province's "citys" array (message type 6001).
  */
 typedef struct weather_city_city {
@@ -631,9 +640,19 @@ typedef struct net_around_poi_search_res {
     net_search_poi *result;
 } net_around_poi_search_res;
 
+/** @} */
+
 /* ------------------------------------------------------------------------
  * Portal content messages
  * ------------------------------------------------------------------------ */
+
+/**
+ * @defgroup portal Portal content messages
+ * @brief The records of the portal content service's messages, types 1 to 4, 19
+ * and 20: news channels and pages, weather cities and reports. Each payload
+ * starts with the portal header t7q_header.
+ * @{
+ */
 
 /**
  * @brief The header of every portal message, read from the members
@@ -833,9 +852,20 @@ typedef struct t7q_weather {
     t7q_weather_forecast *weatherlist;
 } t7q_weather;
 
+/** @} */
+
 /* ------------------------------------------------------------------------
  * Audio content messages
  * ------------------------------------------------------------------------ */
+
+/**
+ * @defgroup audio Audio content messages
+ * @brief The records of the audio content service's messages, types 5 to 18 and
+ * 30: categories, tags, albums, live radio, rankings, searches, playback
+ * events. The list payloads start with the fields of xm_common_data or
+ * xm_common_page_data.
+ * @{
+ */
 
 /**
  * @brief Result header of the audio list messages (message types 5, 6, 9, 10
@@ -1279,9 +1309,19 @@ typedef struct xm_play_status {
     char *playerState;                  /**< "playerState", text. */
 } xm_play_status;
 
+/** @} */
+
 /* ------------------------------------------------------------------------
  * Music player messages
  * ------------------------------------------------------------------------ */
+
+/**
+ * @defgroup music Music player messages
+ * @brief The records of the music player service's messages, types 21 to 26:
+ * song lists and player events. Each payload starts with the music player
+ * header baidu_header.
+ * @{
+ */
 
 /**
  * @brief The header of every music player message, read from the members
@@ -1373,6 +1413,8 @@ typedef struct baidu_play_freecnt {
     baidu_header header;                /**< The music player header, from the root object. */
     char *freeCnt;                      /**< "freeCnt", text; NULL when sent as a number. */
 } baidu_play_freecnt;
+
+/** @} */
 
 /* ------------------------------------------------------------------------
  * Envelope and entry points
@@ -1491,8 +1533,11 @@ typedef struct vlox_json_msg {
  *
  * Threads: calls on different envelopes may run on different threads at
  * the same time. Each dump and each failure or warning report is written
- * with a single call, so another thread's output never splits one (the
- * reports and dumps of concurrent calls may still alternate).
+ * while the library holds standard output's stdio lock, from its first
+ * byte to its last (through a buffer of 1 KB: a longer dump goes out in
+ * several writes under the same lock), so no other stdio output of the
+ * process comes out inside one (the reports and dumps of concurrent calls
+ * may still alternate).
  */
 VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg **msg, int32_t msg_type);
 
