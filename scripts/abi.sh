@@ -83,6 +83,24 @@ grep -q '^VLOX_ERR_PARSE -3$' "$TMP/constants.txt" || {
     exit 1
 }
 if [ $update = yes ]; then
+    # A new baseline goes with a new version: the constants or the ABI of
+    # either library changed under the version of the old baselines fail.
+    old_version=$(sed -n 's/^VLOXMSG_VERSION //p' abi/constants.txt 2>/dev/null || true)
+    new_version=$(sed -n 's/^VLOXMSG_VERSION //p' "$TMP/constants.txt")
+    if [ "$old_version" = "$new_version" ]; then
+        changed=no
+        cmp -s abi/constants.txt "$TMP/constants.txt" || changed="the constants"
+        for pair in "$NATIVE:$native_lib" "armhf:$armhf_lib"; do
+            arch=${pair%%:*} lib=${pair#*:}
+            abidiff --fail-no-debug-info "abi/libvloxmsg.so.1.$arch.abi" "$lib" >/dev/null 2>&1 ||
+                changed="the ABI on $arch"
+        done
+        if [ "$changed" != no ]; then
+            echo "abi: $changed changed under version $new_version: change the version (README.md,"
+            echo "\"Versioning and ABI\") and the changelogs first."
+            exit 1
+        fi
+    fi
     cp "$TMP/constants.txt" abi/constants.txt
     echo "abi: wrote abi/constants.txt"
 elif ! diff -u abi/constants.txt "$TMP/constants.txt"; then
