@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -407,6 +409,80 @@ TEST(Dump, WriterPrintsNullAndIntegers) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 41), "(null) -2147483648 0 -9223372036854775808");
     EXPECT_EQ(out.size(), 41u + 10000u);
+}
+
+// The dump copies a record's texts a word at a time, which stays inside
+// their blocks because every text is allocated in whole words with zero
+// bytes after its NUL: texts of every length up to past the dump's buffer,
+// so that they end at every offset of a word and cross the buffer, print
+// as they are.
+TEST(Dump, TextsOfEveryLengthPrintWhole) {
+    std::string text;
+    for (size_t n = 0; n <= 2100; n++) {
+        std::string out;
+        vlox_json_msg *msg =
+            vtest::parse_ok("{\"result\":\"" + text + "\"}", VLOX_MSG_MAINTAIN_STATUS, &out);
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(out, "===== dump_maintain_status =====\nresult " + text + "\n===== end =====\n")
+            << "a text of " << n << " bytes";
+        vlox_delete_json_msg(msg);
+        text += static_cast<char>('a' + n % 26);
+    }
+}
+
+// Every text of every sample's record: a block of whole words, zero from
+// its NUL to the end of the last word.
+void expect_whole_words(const void *rec, const vlox::record_desc &d, const std::string &where) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_desc &f = d.fields[i];
+        switch (f.kind) {
+        case vlox::field_kind::text:
+        case vlox::field_kind::number_text:
+        case vlox::field_kind::self_text:
+            if (const char *t = vlox::field_at<char *>(rec, f.offset)) {
+                const size_t n = std::strlen(t);
+                const size_t word = sizeof(void *);
+                const size_t block = (n + 1 + word - 1) / word * word;
+                EXPECT_GE(malloc_usable_size(const_cast<char *>(t)), block) << where << f.key;
+                for (size_t k = n; k < block; k++)
+                    EXPECT_EQ(t[k], '\0') << where << f.key << " byte " << k;
+            }
+            break;
+        case vlox::field_kind::integer:
+            break;
+        case vlox::field_kind::record:
+            expect_whole_words(static_cast<const char *>(rec) + f.offset, *f.sub, where);
+            break;
+        case vlox::field_kind::array:
+            if (f.sent == vlox::sent_as::other_key)
+                break;
+            if (const char *e = static_cast<const char *>(vlox::block_at(rec, f.offset))) {
+                const int32_t count = vlox::field_at<int32_t>(rec, f.count_off);
+                for (int32_t j = 0; j < count; j++, e += f.sub->size)
+                    expect_whole_words(e, *f.sub, where + std::string(f.key) + "/");
+            }
+            break;
+        }
+    }
+}
+
+TEST(Dump, EveryTextOfEverySampleIsWholeWords) {
+    // glibc's malloc then fills every new block with bytes that are not
+    // zero, so that a text's bytes after its NUL are zero only when the
+    // library wrote them (a sanitizer's or valgrind's allocator, which may
+    // refuse, marks such bytes itself).
+    mallopt(M_PERTURB, 0x5a);
+    for (const std::string &path : vtest::list_files(VLOXMSG_EXAMPLES_DIR, ".json")) {
+        const int32_t type = vtest::type_of_file(path);
+        vlox_json_msg *msg = vtest::parse_ok(vtest::read_file(path), type);
+        ASSERT_NE(msg, nullptr) << path;
+        for (int32_t i = 0; i < callback_cnt; i++) {
+            if (callbacks[i].type == type)
+                expect_whole_words(msg, *callbacks[i].desc, path + ": ");
+        }
+        vlox_delete_json_msg(msg);
+    }
+    mallopt(M_PERTURB, 0);
 }
 
 } // namespace
