@@ -120,30 +120,63 @@ bool reads(const field_desc &f, const node *m) {
            same_bytes(m->key, f.key.data(), f.key.size());
 }
 
+// What the members of one element of an array matched, for the next
+// element, whose members a sender mostly writes with the same keys in the
+// same order: for each position, the member there and the field that read
+// it. The matches an element takes from them are the ones a search would
+// find (a key matches one field at most), only cheaper.
+constexpr uint32_t max_hinted = 24;
+struct member_hints {
+    const node *member[max_hinted];
+    uint8_t field[max_hinted]; // the field's index + 1, 0 for none
+    uint32_t n = 0;            // positions recorded
+};
+
+bool same_key(const node *a, const node *b) {
+    return a->key_len == b->key_len && same_bytes(a->key, b->key, a->key_len);
+}
+
 // For every field of `d` that reads a key, the member of the object `obj`
 // that a lookup of the key finds: the first member with that key, whatever
 // its kind. One pass over the members serves every field, where a lookup
 // per field would walk the members once for each. Senders mostly write the
 // members in the order the fields are read, so each member is tried first
-// against the field after the last one matched; the pass ends as soon as
-// every field has its member. No two fields of a description read the same
-// key (the description tests check it).
-void match_members(const node *obj, const record_desc &d, const node **found) {
+// against the field after the last one matched, or, in an array's element,
+// against what the member at its position in the element before matched
+// (`hints`, null for an object of its own); the pass ends as soon as every
+// field has its member. No two fields of a description read the same key
+// (the description tests check it).
+void match_members(const node *obj, const record_desc &d, const node **found, member_hints *hints) {
     for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
     uint32_t wanted = d.n_keyed;
     uint32_t next = 0;
-    for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
-        for (uint32_t k = 0; k < d.n_fields; k++) {
-            uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
-            if (!found[i] && reads(d.fields[i], m)) {
-                found[i] = m;
-                wanted--;
-                next = i + 1 < d.n_fields ? i + 1 : 0;
-                break;
+    uint32_t p = 0;
+    for (const node *m = obj->u.first; m && wanted > 0; m = m->next, p++) {
+        uint32_t at = 0; // the field's index + 1, 0 for none
+        if (hints && p < hints->n && same_key(hints->member[p], m)) {
+            at = hints->field[p];
+        } else {
+            for (uint32_t k = 0; k < d.n_fields; k++) {
+                uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+                if (reads(d.fields[i], m)) {
+                    at = i + 1;
+                    break;
+                }
             }
         }
+        if (hints && p < max_hinted) {
+            hints->member[p] = m;
+            hints->field[p] = static_cast<uint8_t>(at);
+        }
+        if (at != 0 && !found[at - 1]) {
+            found[at - 1] = m;
+            wanted--;
+            next = at < d.n_fields ? at : 0;
+        }
     }
+    if (hints)
+        hints->n = p < max_hinted ? p : max_hinted;
 }
 
 // The member found for a field, if it has the kind the field reads.
@@ -168,7 +201,8 @@ node_kind kind_read(const field_desc &f) {
     return f.sent == sent_as::one_object ? node_object : node_array;
 }
 
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from);
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
+             member_hints *hints = nullptr);
 
 // The record array of the array node `arr` for field `f` of `rec`: the
 // count, its length, first; then, unless the array is empty and its rule
@@ -186,9 +220,10 @@ int32_t fill_array(const walk &w, const node *arr, void *rec, const field_desc &
     if (!block.opened())
         return fail_no_memory(w, __LINE__);
     int32_t rc = VLOX_OK;
+    member_hints hints;
     for (const node *e = arr->u.first; e && rc == VLOX_OK; e = e->next) {
         void *elem = block.next();
-        rc = elem ? fill(w, e, elem, *f.sub, 0) : fail_no_memory(w, __LINE__);
+        rc = elem ? fill(w, e, elem, *f.sub, 0, &hints) : fail_no_memory(w, __LINE__);
     }
     (void)block.close(static_cast<char *>(rec) + f.offset);
     return rc;
@@ -254,13 +289,14 @@ int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc 
 // The fields of `d` from index `from` on, in the description's order,
 // whatever the members' order, so that the allocations come in the order of
 // the fields. The first failure ends the fill.
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from) {
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
+             member_hints *hints) {
     const node *matched[max_matched_fields];
     // One member a record reads is looked up as it is needed.
     const bool one_pass =
         obj && obj->kind == node_object && d.n_keyed > 1 && d.n_fields <= max_matched_fields;
     if (one_pass)
-        match_members(obj, d, matched);
+        match_members(obj, d, matched, hints);
     // The member that field i reads, of any kind, or null.
     auto found = [&](uint32_t i) {
         return one_pass ? matched[i] : tree_get(obj, d.fields[i].key, kind_read(d.fields[i]));
