@@ -170,10 +170,11 @@ TEST(Descriptions, NoTwoFieldsReadOneKey) {
     }
 }
 
-// The field a rule refers to by its offset is there: an announced array of
-// the same record or of a member object's fields; a condition's field in
-// the same object, an integer filled before the field it conditions (the
-// walk tests the record's value) or the member tested for being an array.
+// The field a rule refers to, found when the library is built: an announced
+// array of the same record or of a member object's fields; a condition's
+// field in the same object, an integer filled before the field it
+// conditions (the walk tests the record's value) or the member tested for
+// being an array.
 TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
     std::vector<const vlox::record_desc *> all;
     for (int32_t i = 0; i < callback_cnt; i++)
@@ -182,38 +183,38 @@ TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
     for (const vlox::record_desc *d : all) {
         for (uint32_t i = 0; i < d->n_fields; i++) {
             const vlox::field_desc &f = d->fields[i];
-            if (!f.rule)
+            const vlox::field_ref ref = d->refs[i];
+            if (!f.rule || (!f.rule->announces && f.rule->read_if == vlox::read_test::always)) {
+                EXPECT_EQ(ref.at, vlox::no_field) << f.key;
                 continue;
-            const vlox::field_desc *via = nullptr;
+            }
+            ASSERT_NE(ref.at, vlox::no_field) << f.key;
+            const bool same_object = ref.in == vlox::no_field || d->fields[ref.in].key.empty();
+            const vlox::field_desc &target = ref.in == vlox::no_field
+                                                 ? d->fields[ref.at]
+                                                 : d->fields[ref.in].sub->fields[ref.at];
+            const uint32_t target_off =
+                (ref.in == vlox::no_field ? 0 : d->fields[ref.in].offset) + target.offset;
             if (f.rule->announces) {
                 announced++;
-                const vlox::field_desc *arr = vlox::field_of(*d, f.rule->array_off, &via);
-                ASSERT_NE(arr, nullptr) << f.key;
-                EXPECT_EQ(arr->kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target.kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target_off, f.rule->array_off) << f.key;
                 EXPECT_TRUE(f.kind == vlox::field_kind::text || f.kind == vlox::field_kind::integer)
                     << f.key;
-            }
-            if (f.rule->read_if == vlox::read_test::always)
                 continue;
+            }
             conditions++;
-            const vlox::field_desc *tested = vlox::field_of(*d, f.rule->if_off, &via);
-            ASSERT_NE(tested, nullptr) << f.key;
-            EXPECT_EQ(via, nullptr) << f.key;
+            EXPECT_TRUE(same_object) << f.key;
+            EXPECT_EQ(target_off, f.rule->if_off) << f.key;
             if (f.rule->read_if == vlox::read_test::is_array) {
-                EXPECT_EQ(tested->kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target.kind, vlox::field_kind::array) << f.key;
                 continue;
             }
-            EXPECT_EQ(tested->kind, vlox::field_kind::integer) << f.key;
+            EXPECT_EQ(target.kind, vlox::field_kind::integer) << f.key;
             // Filled before: the tested field, or the record it stands in,
             // comes first.
-            bool before = false;
-            for (uint32_t j = 0; j < i; j++) {
-                const vlox::field_desc &e = d->fields[j];
-                before |= &e == tested ||
-                          (e.kind == vlox::field_kind::record && tested >= e.sub->fields &&
-                           tested < e.sub->fields + e.sub->n_fields);
-            }
-            EXPECT_TRUE(before) << f.key << " is tested before its condition's field is read";
+            EXPECT_LT(ref.in == vlox::no_field ? ref.at : ref.in, i)
+                << f.key << " is tested before its condition's field is read";
         }
     }
     EXPECT_GT(announced, 0);

@@ -60,9 +60,33 @@ bool is_conditional(const vlox::field_desc &f) noexcept {
     return rule_of(f).read_if != vlox::read_test::always;
 }
 
+namespace {
+
+// The field that the rule `r` of a field of `d` refers to, as the
+// description's references give it; `*via` gets the field of the member
+// object it is read from (null for the object that holds the rule's field).
+const vlox::field_desc *referred_by(const vlox::record_desc &d, const vlox::field_rule &r,
+                                    const vlox::field_desc **via) {
+    *via = nullptr;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_ref ref = d.refs[i];
+        if (d.fields[i].rule != &r || ref.at == vlox::no_field)
+            continue;
+        if (ref.in == vlox::no_field)
+            return &d.fields[ref.at];
+        const vlox::field_desc &object = d.fields[ref.in];
+        if (!object.key.empty())
+            *via = &object;
+        return &object.sub->fields[ref.at];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string_view condition_key(const vlox::record_desc &d, const vlox::field_rule &r) noexcept {
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *tested = vlox::field_of(d, r.if_off, &via);
+    const vlox::field_desc *tested = referred_by(d, r, &via);
     return tested && !via ? tested->key : std::string_view();
 }
 
@@ -89,7 +113,7 @@ void condition_words(const vlox::record_desc &d, const vlox::field_rule &r, char
 void counted_path(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
                   size_t size) noexcept {
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *counted = vlox::field_of(d, r.array_off, &via);
+    const vlox::field_desc *counted = referred_by(d, r, &via);
     std::string_view key = counted ? counted->key : std::string_view();
     if (via)
         std::snprintf(buf, size, "%.*s/%.*s", static_cast<int>(via->key.size()), via->key.data(),

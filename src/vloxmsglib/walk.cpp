@@ -46,11 +46,26 @@ int32_t on_missing(const walk &w, const field_rule *r) {
     return VLOX_OK;
 }
 
+// The field that the rule of the field `f` of `d` refers to; `*via` gets
+// the field of the member object it is read from, null for the object that
+// holds `f`.
+const field_desc &referred(const record_desc &d, const field_desc &f, const field_desc **via) {
+    const field_ref r = d.refs[&f - d.fields];
+    if (r.in == no_field) {
+        *via = nullptr;
+        return d.fields[r.at];
+    }
+    const field_desc &o = d.fields[r.in];
+    *via = o.key.empty() ? nullptr : &o;
+    return o.sub->fields[r.at];
+}
+
 // Whether a field of `d` with the rule `r` is read at all: the condition
 // on an integer tests the record's field, which its description reads
 // before the conditional one; whether a member is an array, the object
 // `obj` that holds them.
-bool passes(const node *obj, const void *rec, const record_desc &d, const field_rule &r) {
+bool passes(const node *obj, const void *rec, const record_desc &d, const field_desc &f) {
+    const field_rule &r = *f.rule;
     switch (r.read_if) {
     case read_test::always:
         return true;
@@ -62,8 +77,8 @@ bool passes(const node *obj, const void *rec, const record_desc &d, const field_
         break;
     }
     const field_desc *via = nullptr;
-    const field_desc *tested = field_of(d, r.if_off, &via);
-    return tested && !via && tree_get(obj, tested->key, node_array) != nullptr;
+    const field_desc &tested = referred(d, f, &via);
+    return !via && tree_get(obj, tested.key, node_array) != nullptr;
 }
 
 // The warning of a count field of the record `rec` whose announced length
@@ -78,9 +93,9 @@ void check_announced(const walk &w, const node *obj, const void *rec, const reco
                      const field_desc &f) {
     const field_rule &r = *f.rule;
     const field_desc *via = nullptr;
-    const field_desc *counted = field_of(d, r.array_off, &via);
+    const field_desc &counted = referred(d, f, &via);
     const node *arr = via ? tree_get(obj, via->key, node_object) : obj;
-    arr = counted ? tree_get(arr, counted->key, node_array) : nullptr;
+    arr = tree_get(arr, counted.key, node_array);
     if (!arr)
         return;
     if (f.kind == field_kind::text) {
@@ -136,16 +151,29 @@ bool same_key(const node *a, const node *b) {
     return a->key_len == b->key_len && same_bytes(a->key, b->key, a->key_len);
 }
 
+// The field that reads the member `m`, searched from the field `next` on
+// (and around): its index + 1, or 0 for none.
+uint32_t field_reading(const record_desc &d, const node *m, uint32_t next) {
+    for (uint32_t k = 0; k < d.n_fields; k++) {
+        uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+        if (reads(d.fields[i], m))
+            return i + 1;
+    }
+    return 0;
+}
+
 // For every field of `d` that reads a key, the member of the object `obj`
 // that a lookup of the key finds: the first member with that key, whatever
 // its kind. One pass over the members serves every field, where a lookup
 // per field would walk the members once for each. Senders mostly write the
 // members in the order the fields are read, so each member is tried first
-// against the field after the last one matched, or, in an array's element,
-// against what the member at its position in the element before matched
-// (`hints`, null for an object of its own); the pass ends as soon as every
-// field has its member. No two fields of a description read the same key
-// (the description tests check it).
+// against the field after the last one matched; in an array's element,
+// first against what the member at its position in the element before
+// matched (`hints`, null for an object of its own). The pass ends as soon
+// as every field has its member. No two fields of a description read the
+// same key (the description tests check it), so every search finds the
+// same field.
+template <bool hinted>
 void match_members(const node *obj, const record_desc &d, const node **found, member_hints *hints) {
     for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
@@ -153,19 +181,12 @@ void match_members(const node *obj, const record_desc &d, const node **found, me
     uint32_t next = 0;
     uint32_t p = 0;
     for (const node *m = obj->u.first; m && wanted > 0; m = m->next, p++) {
-        uint32_t at = 0; // the field's index + 1, 0 for none
-        if (hints && p < hints->n && same_key(hints->member[p], m)) {
+        uint32_t at;
+        if (hinted && p < hints->n && same_key(hints->member[p], m))
             at = hints->field[p];
-        } else {
-            for (uint32_t k = 0; k < d.n_fields; k++) {
-                uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
-                if (reads(d.fields[i], m)) {
-                    at = i + 1;
-                    break;
-                }
-            }
-        }
-        if (hints && p < max_hinted) {
+        else
+            at = field_reading(d, m, next);
+        if (hinted && p < max_hinted) {
             hints->member[p] = m;
             hints->field[p] = static_cast<uint8_t>(at);
         }
@@ -175,7 +196,7 @@ void match_members(const node *obj, const record_desc &d, const node **found, me
             next = at < d.n_fields ? at : 0;
         }
     }
-    if (hints)
+    if (hinted)
         hints->n = p < max_hinted ? p : max_hinted;
 }
 
@@ -248,7 +269,7 @@ int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc 
     // The key read in place of the one before is read with that one.
     if (f.sent == sent_as::other_key)
         return VLOX_OK;
-    if (f.rule && !passes(obj, rec, d, *f.rule))
+    if (f.rule && !passes(obj, rec, d, f))
         return VLOX_OK;
     const node_kind kind = kind_read(f);
     m = of_kind(m, kind);
@@ -295,8 +316,10 @@ int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, ui
     // One member a record reads is looked up as it is needed.
     const bool one_pass =
         obj && obj->kind == node_object && d.n_keyed > 1 && d.n_fields <= max_matched_fields;
-    if (one_pass)
-        match_members(obj, d, matched, hints);
+    if (one_pass && hints)
+        match_members<true>(obj, d, matched, hints);
+    else if (one_pass)
+        match_members<false>(obj, d, matched, nullptr);
     // The member that field i reads, of any kind, or null.
     auto found = [&](uint32_t i) {
         return one_pass ? matched[i] : tree_get(obj, d.fields[i].key, kind_read(d.fields[i]));
