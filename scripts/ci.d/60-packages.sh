@@ -229,8 +229,10 @@ echo "=== lintian (pedantic, info, experimental)"
 #  no-symbols-control-file: a shlibs entry of the minor version on purpose
 #  (docs/packaging.md).
 allowed='^I: libvloxmsg1: no-symbols-control-file usr/lib/[a-z0-9_-]*/libvloxmsg\.so\.1\.0\.0$'
-lintian --pedantic --display-info --display-experimental "$DSC" "$TMP/$NATIVE"/*.changes \
-    "$TMP/armhf"/*.changes >"$TMP/lintian.log" 2>&1 || true
+# lintian leaves directories in TMPDIR: the job's own, removed at the end.
+mkdir -p "$TMP/lintian-tmp"
+TMPDIR=$TMP/lintian-tmp lintian --pedantic --display-info --display-experimental "$DSC" \
+    "$TMP/$NATIVE"/*.changes "$TMP/armhf"/*.changes >"$TMP/lintian.log" 2>&1 || true
 grep -v '^running with root privileges' "$TMP/lintian.log" | sed 's/^/  /'
 other=$(grep -v '^running with root privileges' "$TMP/lintian.log" | grep -Ev "$allowed" || true)
 if [ -n "$other" ]; then
