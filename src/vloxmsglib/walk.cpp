@@ -225,6 +225,54 @@ node_kind kind_read(const field_desc &f) {
 int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
              member_hints *hints = nullptr);
 
+// A flat element record (record_desc::flat) from the element `e`, its fields
+// filled as their members come, in one pass: no field of it allocates
+// anything but its own text, so the order does not matter. Each member's
+// field comes from the hints, or a search; the first member with a key is
+// the field's; the fields that no member filled keep their absent values,
+// a number text its "0".
+void fill_flat(const node *e, void *rec, const record_desc &d, member_hints &hints) {
+    uint32_t filled = 0; // a bit for each field
+    if (e->kind == node_object) {
+        uint32_t wanted = d.n_keyed;
+        uint32_t next = 0;
+        uint32_t p = 0;
+        for (const node *m = e->u.first; m && wanted > 0; m = m->next, p++) {
+            uint32_t at;
+            if (p < hints.n && same_key(hints.member[p], m))
+                at = hints.field[p];
+            else
+                at = field_reading(d, m, next);
+            if (p < max_hinted) {
+                hints.member[p] = m;
+                hints.field[p] = static_cast<uint8_t>(at);
+            }
+            if (at == 0 || (filled & (1u << (at - 1))))
+                continue;
+            filled |= 1u << (at - 1);
+            wanted--;
+            next = at < d.n_fields ? at : 0;
+            const field_desc &f = d.fields[at - 1];
+            switch (f.kind) {
+            case field_kind::text:
+                store_text(of_kind(m, node_string), &field_at<char *>(rec, f.offset));
+                break;
+            case field_kind::number_text:
+                store_number_text(of_kind(m, node_number), &field_at<char *>(rec, f.offset));
+                break;
+            default:
+                store_int(of_kind(m, node_number), &field_at<int32_t>(rec, f.offset));
+                break;
+            }
+        }
+        hints.n = p < max_hinted ? p : max_hinted;
+    }
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        if (d.fields[i].kind == field_kind::number_text && !(filled & (1u << i)))
+            store_number_text(nullptr, &field_at<char *>(rec, d.fields[i].offset));
+    }
+}
+
 // The record array of the array node `arr` for field `f` of `rec`: the
 // count, its length, first; then, unless the array is empty and its rule
 // gives no block for that, the block of its elements, each filled from its
@@ -244,7 +292,12 @@ int32_t fill_array(const walk &w, const node *arr, void *rec, const field_desc &
     member_hints hints;
     for (const node *e = arr->u.first; e && rc == VLOX_OK; e = e->next) {
         void *elem = block.next();
-        rc = elem ? fill(w, e, elem, *f.sub, 0, &hints) : fail_no_memory(w, __LINE__);
+        if (!elem)
+            rc = fail_no_memory(w, __LINE__);
+        else if (f.sub->flat)
+            fill_flat(e, elem, *f.sub, hints);
+        else
+            rc = fill(w, e, elem, *f.sub, 0, &hints);
     }
     (void)block.close(static_cast<char *>(rec) + f.offset);
     return rc;
