@@ -171,6 +171,18 @@ std::vector<pair_of_rewrites> rewrites() {
              return out;
          },
          same},
+        {"members reversed, then each again, changed",
+         [](const std::vector<member> &in) {
+             if (!distinct_keys(in))
+                 return in;
+             std::vector<member> out(in.rbegin(), in.rend());
+             for (member m : in) {
+                 m.how = as::changed;
+                 out.push_back(m);
+             }
+             return out;
+         },
+         same},
         {"each member sent again after itself, changed",
          [](const std::vector<member> &in) { return each_twice(in, as::rewritten, as::changed); },
          same},
@@ -230,7 +242,7 @@ TEST(Members, OrderDuplicatesAndUnreadKeysReadAsTheFirstMemberOfEachKey) {
         yajl_tree_free(root);
     }
     // Nearly every rewriting changes the text.
-    EXPECT_GT(compared, 6 * 150u);
+    EXPECT_GT(compared, 7 * 150u);
     EXPECT_GT(differing, compared * 9 / 10);
 }
 
