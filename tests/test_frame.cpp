@@ -184,6 +184,7 @@ TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
         for (uint32_t i = 0; i < d->n_fields; i++) {
             const vlox::field_desc &f = d->fields[i];
             const vlox::field_ref ref = d->refs[i];
+            EXPECT_EQ(f.ruled, f.rule != nullptr) << f.key;
             if (!f.rule || (!f.rule->announces && f.rule->read_if == vlox::read_test::always)) {
                 EXPECT_EQ(ref.at, vlox::no_field) << f.key;
                 continue;

@@ -130,6 +130,10 @@ struct field_desc {
     uint32_t count_off;     // arrays: the count field
     const record_desc *sub; // arrays: the element record; record: its fields
     sent_as sent = sent_as::kind;
+    // Whether `rule` is set: what make_record tests when the library is
+    // built, since GCC's null-pointer sanitizer makes the address of a rule
+    // no constant that compares unequal to null.
+    bool ruled = false;
     const field_rule *rule = nullptr; // null: read as the kind says, nothing more
 };
 
@@ -220,12 +224,14 @@ constexpr record_desc make_record(const field_desc (&f)[N]) {
                   owns_blocks(f),
                   {}};
     for (size_t i = 0; i < N; i++) {
-        const field_rule *r = f[i].rule;
-        if (!r || (!r->announces && r->read_if == read_test::always))
+        if (!f[i].ruled)
             continue;
-        if (r->announces && r->read_if != read_test::always)
+        const field_rule &r = *f[i].rule;
+        if (!r.announces && r.read_if == read_test::always)
+            continue;
+        if (r.announces && r.read_if != read_test::always)
             d.refs[i] = rule_without_its_field();
-        d.refs[i] = field_at_offset(f, r->announces ? r->array_off : r->if_off);
+        d.refs[i] = field_at_offset(f, r.announces ? r.array_off : r.if_off);
     }
     return d;
 }
@@ -283,6 +289,7 @@ constexpr field_desc sent_field(field_desc f, sent_as how) {
 
 // The entry `f`, with the rule `rule` beyond reading it.
 constexpr field_desc ruled_field(field_desc f, const field_rule &rule) {
+    f.ruled = true;
     f.rule = &rule;
     return f;
 }
