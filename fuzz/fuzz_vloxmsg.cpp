@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0 || callback_cnt <= 0)
         return 0;
-    const vlox_callback &row = callbacks[data[0] % static_cast<unsigned>(callback_cnt)];
+    const vlox::dispatch_row &row = callbacks[data[0] % static_cast<unsigned>(callback_cnt)];
 
     // An exact-size copy, so that a read past the terminating NUL is caught.
     size_t len = size - 1;

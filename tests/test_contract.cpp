@@ -497,9 +497,12 @@ class record_reader {
         if (!rule || rule->read_if == vlox::read_test::always)
             return true;
         if (rule->read_if == vlox::read_test::is_array) {
-            const vlox::field_desc *via = nullptr;
-            const vlox::field_desc *tested = vlox::field_of(*r.owner, rule->if_off, &via);
-            const jmember *m = tested ? first_member(obj, tested->key) : nullptr;
+            // The tested field, as the description's references give it.
+            const vlox::field_ref ref = r.owner->refs[r.index];
+            const vlox::field_desc &tested = ref.in == vlox::no_field
+                                                 ? r.owner->fields[ref.at]
+                                                 : r.owner->fields[ref.in].sub->fields[ref.at];
+            const jmember *m = first_member(obj, tested.key);
             return m && m->value.kind == jv::array;
         }
         int32_t v = r.base ? vlox::field_at<int32_t>(r.base, rule->if_off) : 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -168,10 +170,11 @@ TEST(Descriptions, NoTwoFieldsReadOneKey) {
     }
 }
 
-// The field a rule refers to by its offset is there: an announced array of
-// the same record or of a member object's fields; a condition's field in
-// the same object, an integer filled before the field it conditions (the
-// walk tests the record's value) or the member tested for being an array.
+// The field a rule refers to, found when the library is built: an announced
+// array of the same record or of a member object's fields; a condition's
+// field in the same object, an integer filled before the field it
+// conditions (the walk tests the record's value) or the member tested for
+// being an array.
 TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
     std::vector<const vlox::record_desc *> all;
     for (int32_t i = 0; i < callback_cnt; i++)
@@ -180,38 +183,38 @@ TEST(Descriptions, RulesReferToFieldsTheyCanSee) {
     for (const vlox::record_desc *d : all) {
         for (uint32_t i = 0; i < d->n_fields; i++) {
             const vlox::field_desc &f = d->fields[i];
-            if (!f.rule)
+            const vlox::field_ref ref = d->refs[i];
+            if (!f.rule || (!f.rule->announces && f.rule->read_if == vlox::read_test::always)) {
+                EXPECT_EQ(ref.at, vlox::no_field) << f.key;
                 continue;
-            const vlox::field_desc *via = nullptr;
+            }
+            ASSERT_NE(ref.at, vlox::no_field) << f.key;
+            const bool same_object = ref.in == vlox::no_field || d->fields[ref.in].key.empty();
+            const vlox::field_desc &target = ref.in == vlox::no_field
+                                                 ? d->fields[ref.at]
+                                                 : d->fields[ref.in].sub->fields[ref.at];
+            const uint32_t target_off =
+                (ref.in == vlox::no_field ? 0 : d->fields[ref.in].offset) + target.offset;
             if (f.rule->announces) {
                 announced++;
-                const vlox::field_desc *arr = vlox::field_of(*d, f.rule->array_off, &via);
-                ASSERT_NE(arr, nullptr) << f.key;
-                EXPECT_EQ(arr->kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target.kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target_off, f.rule->array_off) << f.key;
                 EXPECT_TRUE(f.kind == vlox::field_kind::text || f.kind == vlox::field_kind::integer)
                     << f.key;
-            }
-            if (f.rule->read_if == vlox::read_test::always)
                 continue;
+            }
             conditions++;
-            const vlox::field_desc *tested = vlox::field_of(*d, f.rule->if_off, &via);
-            ASSERT_NE(tested, nullptr) << f.key;
-            EXPECT_EQ(via, nullptr) << f.key;
+            EXPECT_TRUE(same_object) << f.key;
+            EXPECT_EQ(target_off, f.rule->if_off) << f.key;
             if (f.rule->read_if == vlox::read_test::is_array) {
-                EXPECT_EQ(tested->kind, vlox::field_kind::array) << f.key;
+                EXPECT_EQ(target.kind, vlox::field_kind::array) << f.key;
                 continue;
             }
-            EXPECT_EQ(tested->kind, vlox::field_kind::integer) << f.key;
+            EXPECT_EQ(target.kind, vlox::field_kind::integer) << f.key;
             // Filled before: the tested field, or the record it stands in,
             // comes first.
-            bool before = false;
-            for (uint32_t j = 0; j < i; j++) {
-                const vlox::field_desc &e = d->fields[j];
-                before |= &e == tested ||
-                          (e.kind == vlox::field_kind::record && tested >= e.sub->fields &&
-                           tested < e.sub->fields + e.sub->n_fields);
-            }
-            EXPECT_TRUE(before) << f.key << " is tested before its condition's field is read";
+            EXPECT_LT(ref.in == vlox::no_field ? ref.at : ref.in, i)
+                << f.key << " is tested before its condition's field is read";
         }
     }
     EXPECT_GT(announced, 0);
@@ -407,6 +410,80 @@ TEST(Dump, WriterPrintsNullAndIntegers) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, 41), "(null) -2147483648 0 -9223372036854775808");
     EXPECT_EQ(out.size(), 41u + 10000u);
+}
+
+// The dump copies a record's texts a word at a time, which stays inside
+// their blocks because every text is allocated in whole words with zero
+// bytes after its NUL: texts of every length up to past the dump's buffer,
+// so that they end at every offset of a word and cross the buffer, print
+// as they are.
+TEST(Dump, TextsOfEveryLengthPrintWhole) {
+    std::string text;
+    for (size_t n = 0; n <= 2100; n++) {
+        std::string out;
+        vlox_json_msg *msg =
+            vtest::parse_ok("{\"result\":\"" + text + "\"}", VLOX_MSG_MAINTAIN_STATUS, &out);
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(out, "===== dump_maintain_status =====\nresult " + text + "\n===== end =====\n")
+            << "a text of " << n << " bytes";
+        vlox_delete_json_msg(msg);
+        text += static_cast<char>('a' + n % 26);
+    }
+}
+
+// Every text of every sample's record: a block of whole words, zero from
+// its NUL to the end of the last word.
+void expect_whole_words(const void *rec, const vlox::record_desc &d, const std::string &where) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_desc &f = d.fields[i];
+        switch (f.kind) {
+        case vlox::field_kind::text:
+        case vlox::field_kind::number_text:
+        case vlox::field_kind::self_text:
+            if (const char *t = vlox::field_at<char *>(rec, f.offset)) {
+                const size_t n = std::strlen(t);
+                const size_t word = sizeof(void *);
+                const size_t block = (n + 1 + word - 1) / word * word;
+                EXPECT_GE(malloc_usable_size(const_cast<char *>(t)), block) << where << f.key;
+                for (size_t k = n; k < block; k++)
+                    EXPECT_EQ(t[k], '\0') << where << f.key << " byte " << k;
+            }
+            break;
+        case vlox::field_kind::integer:
+            break;
+        case vlox::field_kind::record:
+            expect_whole_words(static_cast<const char *>(rec) + f.offset, *f.sub, where);
+            break;
+        case vlox::field_kind::array:
+            if (f.sent == vlox::sent_as::other_key)
+                break;
+            if (const char *e = static_cast<const char *>(vlox::block_at(rec, f.offset))) {
+                const int32_t count = vlox::field_at<int32_t>(rec, f.count_off);
+                for (int32_t j = 0; j < count; j++, e += f.sub->size)
+                    expect_whole_words(e, *f.sub, where + std::string(f.key) + "/");
+            }
+            break;
+        }
+    }
+}
+
+TEST(Dump, EveryTextOfEverySampleIsWholeWords) {
+    // glibc's malloc then fills every new block with bytes that are not
+    // zero, so that a text's bytes after its NUL are zero only when the
+    // library wrote them (a sanitizer's or valgrind's allocator, which may
+    // refuse, marks such bytes itself).
+    mallopt(M_PERTURB, 0x5a);
+    for (const std::string &path : vtest::list_files(VLOXMSG_EXAMPLES_DIR, ".json")) {
+        const int32_t type = vtest::type_of_file(path);
+        vlox_json_msg *msg = vtest::parse_ok(vtest::read_file(path), type);
+        ASSERT_NE(msg, nullptr) << path;
+        for (int32_t i = 0; i < callback_cnt; i++) {
+            if (callbacks[i].type == type)
+                expect_whole_words(msg, *callbacks[i].desc, path + ": ");
+        }
+        vlox_delete_json_msg(msg);
+    }
+    mallopt(M_PERTURB, 0);
 }
 
 } // namespace

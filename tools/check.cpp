@@ -383,7 +383,7 @@ int32_t checker::tested_value(const json_value *obj, unsigned L, unsigned i,
                               const sources &s) noexcept {
     const entry &e = levels_[L].e[i];
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *tested = vlox::field_of(*e.owner, rule_of(*e.f).if_off, &via);
+    const vlox::field_desc *tested = referred_field(*e.owner, *e.f, &via);
     if (!tested)
         return 0;
     const json_value *m = nullptr;
@@ -424,9 +424,8 @@ bool checker::passes(const json_value *obj, unsigned L, unsigned i, const source
 // The array whose length the entry announces, in the object that holds the
 // entry, as the library finds it; null when it is not there.
 const json_value *checker::counted_array(const json_value *obj, const entry &e) noexcept {
-    const vlox::field_rule &r = rule_of(*e.f);
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *counted = vlox::field_of(*e.owner, r.array_off, &via);
+    const vlox::field_desc *counted = referred_field(*e.owner, *e.f, &via);
     if (!counted)
         return nullptr;
     const json_value *holder = obj;
@@ -446,7 +445,7 @@ bool checker::shares_count(const entry &e) noexcept {
     if (e.f->kind != vlox::field_kind::integer || !r.announces)
         return false;
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *counted = vlox::field_of(*e.owner, r.array_off, &via);
+    const vlox::field_desc *counted = referred_field(*e.owner, *e.f, &via);
     return counted && counted->count_off + (via ? via->offset : 0) == e.f->offset;
 }
 

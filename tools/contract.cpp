@@ -63,9 +63,40 @@ bool is_conditional(const vlox::field_desc &f) noexcept {
     return rule_of(f).read_if != vlox::read_test::always;
 }
 
+const vlox::field_desc *referred_field(const vlox::record_desc &d, const vlox::field_desc &f,
+                                       const vlox::field_desc **via) noexcept {
+    *via = nullptr;
+    if (&f < d.fields || &f >= d.fields + d.n_fields)
+        return nullptr;
+    const vlox::field_ref ref = d.refs[&f - d.fields];
+    if (ref.at == vlox::no_field)
+        return nullptr;
+    if (ref.in == vlox::no_field)
+        return &d.fields[ref.at];
+    const vlox::field_desc &object = d.fields[ref.in];
+    if (!object.key.empty())
+        *via = &object;
+    return &object.sub->fields[ref.at];
+}
+
+namespace {
+
+// The field that the rule `r` of a field of `d` refers to.
+const vlox::field_desc *referred_by(const vlox::record_desc &d, const vlox::field_rule &r,
+                                    const vlox::field_desc **via) {
+    *via = nullptr;
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        if (d.fields[i].rule == &r)
+            return referred_field(d, d.fields[i], via);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string_view condition_key(const vlox::record_desc &d, const vlox::field_rule &r) noexcept {
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *tested = vlox::field_of(d, r.if_off, &via);
+    const vlox::field_desc *tested = referred_by(d, r, &via);
     return tested && !via ? tested->key : std::string_view();
 }
 
@@ -92,7 +123,7 @@ void condition_words(const vlox::record_desc &d, const vlox::field_rule &r, char
 void counted_path(const vlox::record_desc &d, const vlox::field_rule &r, char *buf,
                   size_t size) noexcept {
     const vlox::field_desc *via = nullptr;
-    const vlox::field_desc *counted = vlox::field_of(d, r.array_off, &via);
+    const vlox::field_desc *counted = referred_by(d, r, &via);
     std::string_view key = counted ? counted->key : std::string_view();
     if (via)
         std::snprintf(buf, size, "%.*s/%.*s", static_cast<int>(via->key.size()), via->key.data(),
@@ -209,10 +240,32 @@ constexpr code_rule code_rules[] = {
 
 } // namespace
 
+namespace {
+
+// The field at the offset `off` of the record that `d` describes, other
+// than a record: one of its own, or of the fields of its record fields.
+const vlox::field_desc *field_at_offset(const vlox::record_desc &d, uint32_t off) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_desc &f = d.fields[i];
+        if (f.kind != vlox::field_kind::record && f.sent != vlox::sent_as::other_key &&
+            f.offset == off)
+            return &f;
+    }
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_desc &r = d.fields[i];
+        if (r.kind != vlox::field_kind::record || off < r.offset || off - r.offset >= r.sub->size)
+            continue;
+        if (const vlox::field_desc *f = field_at_offset(*r.sub, off - r.offset))
+            return f;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const code_rule *code_rule_of(const row &r, const vlox::field_desc &f) noexcept {
     for (const code_rule &c : code_rules) {
-        const vlox::field_desc *via = nullptr;
-        if (r.desc == c.payload && vlox::field_of(*c.payload, c.offset, &via) == &f)
+        if (r.desc == c.payload && field_at_offset(*c.payload, c.offset) == &f)
             return &c;
     }
     return nullptr;

@@ -60,6 +60,14 @@ inline bool is_required(const vlox::field_rule &r) noexcept {
 // Whether the field is read only under a condition.
 bool is_conditional(const vlox::field_desc &f) noexcept;
 
+// The field that the rule of the field `f` of `d` refers to (the tested
+// field of a condition, the counted array of an announced count), as the
+// description's references give it; `*via` gets the field of the member
+// object that it is read from (null: the object that holds `f`). Null when
+// the rule refers to none.
+const vlox::field_desc *referred_field(const vlox::record_desc &d, const vlox::field_desc &f,
+                                       const vlox::field_desc **via) noexcept;
+
 // The key of the member that the condition of a field of `d` tests.
 std::string_view condition_key(const vlox::record_desc &d, const vlox::field_rule &r) noexcept;
 

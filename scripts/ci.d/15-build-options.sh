@@ -3,8 +3,9 @@
 #  1. Testing off, GoogleTest unavailable (CMAKE_DISABLE_FIND_PACKAGE_GTest),
 #     absolute library and include directories, staged with DESTDIR: the
 #     configure must not look for GoogleTest, vloxmsg.pc must name the
-#     absolute directories, and a program must build against the staged
-#     files through pkg-config with a sysroot.
+#     absolute directories and require YAJL privately (its link flags
+#     without --static name no YAJL), and a program must build against the
+#     staged files through pkg-config with a sysroot.
 #  2. BUILD_SHARED_LIBS=OFF: libvloxmsg.a defines the two entry points and
 #     no other global name; tests/consumer builds against the installed
 #     archive with pkg-config --static and with find_package, and runs; so
@@ -49,12 +50,22 @@ grep -qx 'libdir=/opt/hu/lib32' "$PC" && grep -qx 'includedir=/opt/hu/include/hu
     echo "vloxmsg.pc does not name the absolute install directories"
     fail=1
 }
-if grep -q 'Requires' "$PC"; then
-    echo "the .pc of the shared library passes a requirement on"
+# YAJL is a private requirement of every vloxmsg.pc, for a static link
+# (pkg-config --static); the shared library's link flags do not name it.
+grep -qx 'Requires.private: yajl' "$PC" || {
+    echo "the .pc of the shared library does not require YAJL privately"
     fail=1
-fi
-FLAGS=$(PKG_CONFIG_SYSROOT_DIR=$STAGE PKG_CONFIG_LIBDIR=$STAGE/opt/hu/lib32/pkgconfig \
-    pkg-config --cflags --libs vloxmsg)
+}
+# The staged root's pkgconfig directory, and the build machine's for
+# yajl.pc, as a sysroot holds YAJL's development files too.
+STAGED_PC=$STAGE/opt/hu/lib32/pkgconfig:$(pkg-config --variable pc_path pkg-config)
+FLAGS=$(PKG_CONFIG_SYSROOT_DIR=$STAGE PKG_CONFIG_LIBDIR=$STAGED_PC pkg-config --cflags --libs vloxmsg)
+case " $FLAGS " in
+*" -lyajl "*)
+    echo "pkg-config --libs vloxmsg names YAJL for the shared library"
+    fail=1
+    ;;
+esac
 echo "  pkg-config with the staging sysroot: $FLAGS"
 # shellcheck disable=SC2086 # the flags are words
 if cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c $FLAGS \

@@ -1,9 +1,14 @@
 #!/bin/sh
 # CI job: the API reference. Builds the `docs` target (doxygen with the
-# tree's Doxyfile on vloxmsg.h), which must finish without a single doxygen
-# warning: every function, macro, enum, record and field documented, no
-# broken reference. Then checks that the check bites: the same settings on
-# a copy of the header with one undocumented field must fail and name it.
+# tree's Doxyfile on vloxmsg.h and its front page docs/mainpage.dox), which
+# must finish without a single doxygen warning: every function, macro,
+# enum, record and field documented, every function's return, no broken
+# reference. The front page must have its sections (the calls, ownership,
+# threads and output, errors, the records) and link to the calls, the
+# result codes, the message types and the records. Then checks that the
+# check bites: the same settings on a copy of the header with one
+# undocumented field, or with a function's return undocumented, must fail
+# and name it.
 set -eu
 cd "$(dirname "$0")/../.."
 sh scripts/setup.sh doxygen
@@ -27,6 +32,25 @@ for page in index.html vloxmsg_8h.html structvlox__json__msg.html structweather_
 done
 echo "docs: no warning; $(ls "$B"/docs/html/struct*.html | wc -l) record pages in $B/docs/html"
 
+# The front page (docs/mainpage.dox) has its sections and leads to the
+# calls, the result codes, the message types, the envelope, a record and
+# the list of all records.
+links=$(grep -o '<a class="el"[^>]*>[^<]*</a>' "$B/docs/html/index.html" | sed 's/.*">//; s/<.a>$//')
+missing=""
+for section in calls ownership threads errors records; do
+    grep -q "id=\"mainpage_$section\"" "$B/docs/html/index.html" || missing="$missing section:$section"
+done
+for name in 'vlox_parse_json_msg()' 'vlox_delete_json_msg()' 'vlox_result_text()' vlox_result \
+    vlox_msg_type vlox_json_msg weather_info; do
+    echo "$links" | grep -qxF "$name" || missing="$missing $name"
+done
+grep -q 'href="annotated.html"' "$B/docs/html/index.html" || missing="$missing annotated.html"
+if [ -n "$missing" ]; then
+    echo "docs: the front page index.html lacks:$missing"
+    exit 1
+fi
+echo "docs: the front page has its five sections and links to the calls, codes, types and records"
+
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 sed 's/^typedef struct weather_info {$/&\n    int32_t undocumented_field;/' src/vloxmsglib/vloxmsg.h >"$TMP/vloxmsg.h"
@@ -44,3 +68,23 @@ grep -q 'undocumented_field.*is not documented' "$TMP/log" || {
     exit 1
 }
 echo "docs: an undocumented field fails the check"
+
+# Every function's return is documented: a copy of the header without the
+# @return of vlox_result_text() must fail and name it.
+awk '/^ \* @return A NUL-terminated text/ { skip = 1; next }
+    skip && /^ \*        / { next } { skip = 0; print }' src/vloxmsglib/vloxmsg.h >"$TMP/vloxmsg.h"
+if cmp -s "$TMP/vloxmsg.h" src/vloxmsglib/vloxmsg.h; then
+    echo "docs: the header copy still documents the return of vlox_result_text()"
+    exit 1
+fi
+if doxygen "$TMP/Doxyfile" >"$TMP/log" 2>&1; then
+    cat "$TMP/log"
+    echo "docs: doxygen passed a function whose return is not documented"
+    exit 1
+fi
+grep -q 'return type of member vlox_result_text is not documented' "$TMP/log" || {
+    cat "$TMP/log"
+    echo "docs: doxygen failed without naming the function whose return is not documented"
+    exit 1
+}
+echo "docs: a function without its return documented fails the check"

@@ -1,38 +1,79 @@
 #!/bin/sh
-# CI job: the Debian packages, built from debian/ as Debian builds them, for
-# amd64 natively (with the tests) and for armhf as a cross build, then
-# installed side by side and used.
+# CI job: the Debian packages, built from debian/ as Debian builds them, then
+# checked, tested with autopkgtest, installed side by side and used.
 #  1. Installs the build dependencies with apt-get build-dep (natively, and
-#     for armhf with the profiles cross,nocheck) and builds both with
-#     dpkg-buildpackage, each in a copy of the tree of its own, at once.
-#  2. lintian on the six packages: no error, no warning.
-#  3. The packages' fields (Multi-Arch, dependencies, the shlibs entry, the
-#     ldconfig trigger) and which files each holds.
-#  4. Installs libvloxmsg1 and libvloxmsg-dev of both architectures and the
-#     amd64 vloxmsg-tools into this system with apt-get; the native tool
-#     must still run and apt-get check must pass.
-#  5. Builds tests/consumer against the installed files, natively and with
+#     for armhf with the profile cross, the tests included).
+#  2. Four builds at once, each with dpkg-buildpackage in a copy of the
+#     tree of its own:
+#     - amd64 (the build machine's architecture), with the tests: the
+#       packages used below;
+#     - armhf, cross (-B -Pcross), with the tests, which debian/rules runs
+#       under qemu-arm;
+#     - amd64 again with nocheck, in another, deeper directory: its packages
+#       must be byte for byte those of the first build;
+#     - a binNMU (a binary-only changelog entry, version VERSION+b1) for
+#       armhf without nocheck, on a PATH without qemu: it must build, say
+#       that the tests are skipped and run none, and its Multi-Arch: same
+#       packages must share their changelog with the armhf build's.
+#  3. debian/rules check-version with the version suffixes that Debian adds
+#     (binNMU, stable update, NMU, ~) and with versions that differ.
+#  4. dpkg-source -b of this tree, whatever build directories it holds: the
+#     source package must hold the tracked files and nothing else.
+#  5. lintian (pedantic, info, experimental) on the source and all packages
+#     of both architectures: no tag but the ones listed below with reasons.
+#  6. The packages' fields (Multi-Arch, dependencies, the shlibs entry, the
+#     ldconfig trigger), which files each holds, the links between the
+#     documents of libvloxmsg-doc, and large-file support of the armhf tool.
+#  7. autopkgtest (debian/tests/) on the source package of step 4 against
+#     the built amd64 packages, on this machine (the null server).
+#  8. Installs libvloxmsg1 and libvloxmsg-dev of both architectures, the
+#     amd64 vloxmsg-tools and libvloxmsg-doc with apt-get; the native tool
+#     must run and apt-get check must pass.
+#  9. Builds tests/consumer against the installed files, natively and with
 #     the armhf cross compiler against /usr/lib/arm-linux-gnueabihf: with
 #     pkg-config, with find_package and statically linked (libvloxmsg.a with
-#     YAJL's libyajl_s.a, and with YAJL's shared library); runs the native
-#     programs directly and the armhf ones under qemu-arm, the library found
-#     by the loader without LD_LIBRARY_PATH.
-#  6. Runs the installed tool (--version, --describe of every registered
+#     what pkg-config --static names, with YAJL's libyajl_s.a, and with
+#     YAJL's shared library); runs the native programs directly and the
+#     armhf ones under qemu-arm, the library found by the loader without
+#     LD_LIBRARY_PATH.
+# 10. Runs the installed tool (--version, --describe of every registered
 #     type, every sample) and the armhf tool from its package under qemu-arm.
-# The packages are purged again at the end.
+# At the end it purges what it installed after step 1 (the vloxmsg packages
+# and whatever apt-get or autopkgtest pulled in for them), and only that:
+# packages that were installed before stay installed, and one that the job
+# replaced by its own build of another version is named. The tools and
+# build dependencies that step 1 sets up stay, as every job's setup does.
 #   JOBS: parallel build jobs (default: the number of processors)
 set -eu
 cd "$(dirname "$0")/../.."
-sh scripts/setup.sh dpkg-dev debhelper lintian
+sh scripts/setup.sh dpkg-dev debhelper lintian autopkgtest
 sh scripts/setup-cross.sh
 JOBS=${JOBS:-$(nproc)}
 VERSION=$(sed -n 's/^#define VLOXMSG_VERSION "\(.*\)"$/\1/p' src/vloxmsglib/vloxmsg.h)
 NATIVE=$(dpkg --print-architecture)
+TREE=$PWD
 TMP=$(mktemp -d)
-PACKAGES="vloxmsg-tools libvloxmsg-dev:$NATIVE libvloxmsg-dev:armhf libvloxmsg1:$NATIVE libvloxmsg1:armhf"
+PACKAGES="vloxmsg-tools libvloxmsg-doc libvloxmsg-dev:$NATIVE libvloxmsg-dev:armhf libvloxmsg1:$NATIVE libvloxmsg1:armhf"
+installed() {
+    dpkg-query -W -f='${db:Status-Status} ${binary:Package} ${Version}\n' | sed -n 's/^installed //p' |
+        LC_ALL=C sort
+}
 cleanup() {
-    # shellcheck disable=SC2086 # one word per package
-    dpkg --purge $PACKAGES >/dev/null 2>&1 || true
+    if [ -f "$TMP/installed-before" ]; then
+        installed >"$TMP/installed-after"
+        cut -d' ' -f1 "$TMP/installed-before" >"$TMP/names-before"
+        cut -d' ' -f1 "$TMP/installed-after" >"$TMP/names-after"
+        # Installed now and not before: the job's own.
+        added=$(LC_ALL=C comm -13 "$TMP/names-before" "$TMP/names-after" | tr '\n' ' ')
+        if [ -n "$added" ]; then
+            # shellcheck disable=SC2086 # one word per package
+            dpkg --purge $added >"$TMP/purge.log" 2>&1 || cat "$TMP/purge.log"
+            echo "=== purged what the job installed: $added"
+        fi
+        # Installed before, now of another version: replaced by the job.
+        LC_ALL=C join "$TMP/installed-before" "$TMP/installed-after" | awk '$2 != $3 {
+            print "=== " $1 " was installed before at " $2 "; the job replaced it with its build " $3 }'
+    fi
     rm -rf "$TMP"
 }
 trap cleanup EXIT
@@ -53,56 +94,151 @@ build_dep() {
     }
 }
 build_dep
-build_dep -a armhf -P cross,nocheck
+build_dep -a armhf -P cross
+installed >"$TMP/installed-before"
 
-echo "=== dpkg-buildpackage: $NATIVE with the tests, armhf with cross,nocheck"
+echo "=== dpkg-buildpackage: $NATIVE, armhf, $NATIVE elsewhere (nocheck), an armhf binNMU without qemu"
 # Each build in a copy of the tree of its own (the packages land beside it).
-for arch in "$NATIVE" armhf; do
-    mkdir -p "$TMP/$arch/src"
-    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - |
-        tar -xf - -C "$TMP/$arch/src"
-done
+copy_tree() { # DIR
+    mkdir -p "$1"
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$1"
+}
+ELSEWHERE=$TMP/elsewhere/a/longer/path
+BINNMU=$TMP/binnmu
+copy_tree "$TMP/$NATIVE/src"
+copy_tree "$TMP/armhf/src"
+copy_tree "$ELSEWHERE/src"
+copy_tree "$BINNMU/src"
+# The binNMU: a binary-only entry on top of the changelog, as a build daemon
+# writes it, a day after the release entry.
+released=$(dpkg-parsechangelog -l debian/changelog -STimestamp)
+{
+    printf 'vloxmsg (%s+b1) unstable; urgency=medium, binary-only=yes\n\n' "$VERSION"
+    printf '  * Binary-only non-maintainer upload for armhf; no source changes.\n\n'
+    printf ' -- vloxmsg CI <vloxmsg@example.org>  %s\n\n' "$(date -u -R -d "@$((released + 86400))")"
+    cat debian/changelog
+} >"$BINNMU/src/debian/changelog"
+sh scripts/path-without-qemu.sh "$TMP/noqemu-bin"
 start=$(date +%s)
 (cd "$TMP/$NATIVE/src" && dpkg-buildpackage -us -uc -b -j"$JOBS" >"$TMP/$NATIVE.log" 2>&1) &
 native_pid=$!
-armhf_rc=0
-(cd "$TMP/armhf/src" && dpkg-buildpackage -us -uc -b -aarmhf -Pcross,nocheck -j"$JOBS" \
-    >"$TMP/armhf.log" 2>&1) || armhf_rc=$?
-native_rc=0
+(cd "$TMP/armhf/src" && dpkg-buildpackage -us -uc -B -aarmhf -Pcross -j"$JOBS" >"$TMP/armhf.log" 2>&1) &
+armhf_pid=$!
+(cd "$ELSEWHERE/src" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -j"$JOBS" \
+    >"$TMP/elsewhere.log" 2>&1) &
+elsewhere_pid=$!
+binnmu_rc=0
+(cd "$BINNMU/src" && PATH=$TMP/noqemu-bin dpkg-buildpackage -us -uc -B -aarmhf -Pcross -j"$JOBS" \
+    >"$TMP/binnmu.log" 2>&1) || binnmu_rc=$?
+native_rc=0 armhf_rc=0 elsewhere_rc=0
 wait $native_pid || native_rc=$?
-for build in "$NATIVE:$native_rc" "armhf:$armhf_rc"; do
-    arch=${build%:*} rc=${build#*:}
+wait $armhf_pid || armhf_rc=$?
+wait $elsewhere_pid || elsewhere_rc=$?
+for build in "$NATIVE:$native_rc" "armhf:$armhf_rc" "elsewhere:$elsewhere_rc" "binnmu:$binnmu_rc"; do
+    name=${build%:*} rc=${build#*:}
     if [ "$rc" -ne 0 ]; then
-        tail -n 80 "$TMP/$arch.log"
-        echo "dpkg-buildpackage for $arch failed (exit status $rc)"
+        tail -n 80 "$TMP/$name.log"
+        echo "dpkg-buildpackage ($name) failed (exit status $rc)"
         exit 1
     fi
 done
-echo "  both built in $(($(date +%s) - start)) s; $(grep -E '^[0-9]+% tests passed' "$TMP/$NATIVE.log")"
-if grep -q 'tests passed' "$TMP/armhf.log"; then
-    problem "the armhf build ran tests although nocheck was given"
+echo "  all four built in $(($(date +%s) - start)) s"
+echo "  $NATIVE: $(grep -E '^[0-9]+% tests passed' "$TMP/$NATIVE.log" || echo 'NO TESTS RAN')"
+echo "  armhf under qemu-arm: $(grep -E '^[0-9]+% tests passed' "$TMP/armhf.log" || echo 'NO TESTS RAN')"
+grep -q '^100% tests passed' "$TMP/$NATIVE.log" || problem "the $NATIVE build ran no tests"
+grep -q '^100% tests passed' "$TMP/armhf.log" || problem "the armhf cross build ran no tests under qemu-arm"
+grep -q 'qemu-arm' "$TMP/armhf.log" || problem "the armhf cross build did not use qemu-arm"
+if grep -q 'tests passed' "$TMP/elsewhere.log"; then
+    problem "the build with nocheck ran tests"
+fi
+skipped=$(grep '^debian/rules: tests skipped: ' "$TMP/binnmu.log" || true)
+echo "  binNMU $VERSION+b1 (armhf, no qemu on PATH): ${skipped:-no line about the tests}"
+[ -n "$skipped" ] || problem "the cross build without an emulator does not say that the tests are skipped"
+if grep -q 'tests passed' "$TMP/binnmu.log"; then
+    problem "the cross build without an emulator ran tests"
 fi
 
-debs=""
-for arch in "$NATIVE" armhf; do
-    for pkg in libvloxmsg1 libvloxmsg-dev vloxmsg-tools; do
-        deb=$TMP/$arch/${pkg}_${VERSION}_$arch.deb
-        [ -f "$deb" ] || {
-            echo "no package $deb"
-            exit 1
-        }
-        debs="$debs $deb"
-    done
+echo "=== the same packages from another build directory"
+same=0
+for deb in "$TMP/$NATIVE"/*.deb; do
+    other=$ELSEWHERE/${deb##*/}
+    if [ ! -f "$other" ]; then
+        problem "the build in $ELSEWHERE made no ${deb##*/}"
+    elif cmp -s "$deb" "$other"; then
+        same=$((same + 1))
+    else
+        problem "${deb##*/} differs when built in $ELSEWHERE/src"
+    fi
 done
+echo "  $same packages byte-identical from $TMP/$NATIVE/src and $ELSEWHERE/src"
 
-echo "=== lintian"
-# shellcheck disable=SC2086 # one word per package
-lintian --display-info $debs >"$TMP/lintian.log" 2>&1 || true
-grep -v '^running with root privileges' "$TMP/lintian.log" | sed 's/^/  /'
-if grep -Eq '^[EW]: ' "$TMP/lintian.log"; then
-    problem "lintian reports errors or warnings"
+echo "=== the binNMU"
+for pkg in libvloxmsg1 libvloxmsg-dev vloxmsg-tools; do
+    deb=$BINNMU/${pkg}_${VERSION}+b1_armhf.deb
+    [ -f "$deb" ] || {
+        problem "the binNMU made no ${deb##*/}"
+        continue
+    }
+    [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION+b1" ] || problem "${deb##*/} has version $(dpkg-deb -f "$deb" Version)"
+done
+dpkg-deb -f "$BINNMU/libvloxmsg-dev_${VERSION}+b1_armhf.deb" Depends | grep -q "libvloxmsg1 (= $VERSION+b1)" ||
+    problem "the binNMU's libvloxmsg-dev does not depend on its own libvloxmsg1"
+# Multi-Arch: same packages of a binNMU and of the plain build must be
+# co-installable: the binary-only entry goes to a changelog of its own.
+for pkg in libvloxmsg1 libvloxmsg-dev; do
+    a=$(dpkg-deb --fsys-tarfile "$TMP/armhf/${pkg}_${VERSION}_armhf.deb" | tar -xOf - "./usr/share/doc/$pkg/changelog.gz" | md5sum)
+    b=$(dpkg-deb --fsys-tarfile "$BINNMU/${pkg}_${VERSION}+b1_armhf.deb" | tar -xOf - "./usr/share/doc/$pkg/changelog.gz" | md5sum)
+    [ "$a" = "$b" ] || problem "the binNMU's $pkg has another changelog.gz than the build without it"
+done
+echo "  binNMU packages: $(cd "$BINNMU" && ls ./*.deb | sed 's|./||' | tr '\n' ' ')"
+
+echo "=== debian/rules check-version"
+for v in "$VERSION" "$VERSION+b1" "$VERSION-1" "$VERSION-1+b2" "$VERSION+deb12u1" "$VERSION+deb12u1+b1" \
+    "$VERSION+nmu1" "$VERSION~rc1" "1:$VERSION-2~bpo12+1"; do
+    make -s -f debian/rules check-version DEB_VERSION="$v" >"$TMP/check-version.log" 2>&1 ||
+        problem "debian/rules rejects the changelog version $v: $(cat "$TMP/check-version.log")"
+done
+for v in "$VERSION.1" "$VERSION+x1" "${VERSION%.*}" "9$VERSION"; do
+    if make -s -f debian/rules check-version DEB_VERSION="$v" >"$TMP/check-version.log" 2>&1; then
+        problem "debian/rules accepts the changelog version $v for $VERSION"
+    fi
+done
+echo "  accepted: $VERSION with +bN, -R, +debNuN, +nmuN, ~...; rejected: other versions"
+
+echo "=== dpkg-source -b of this tree"
+mkdir -p "$TMP/source"
+(cd "$TMP/source" && dpkg-source -b "$TREE" >"$TMP/source.log" 2>&1) || {
+    cat "$TMP/source.log"
+    exit 1
+}
+DSC=$TMP/source/vloxmsg_$VERSION.dsc
+tarball=$TMP/source/vloxmsg_$VERSION.tar.xz
+tar -tJf "$tarball" | grep -v '/$' | cut -d/ -f2- | sort >"$TMP/source.files"
+# dpkg-source's own defaults leave out .gitignore.
+git ls-files | grep -vx '.gitignore' | sort >"$TMP/tracked.files"
+if cmp -s "$TMP/source.files" "$TMP/tracked.files"; then
+    echo "  ${tarball##*/}: $(wc -c <"$tarball") bytes, the $(wc -l <"$TMP/tracked.files") tracked files and nothing else"
+    echo "  (this tree holds: $(ls -d build* obj-* 2>/dev/null | tr '\n' ' '))"
 else
-    echo "  lintian: no error, no warning on $(echo $debs | wc -w) packages"
+    diff "$TMP/tracked.files" "$TMP/source.files" | head -n 20
+    problem "the source package does not hold exactly the tracked files"
+fi
+
+echo "=== lintian (pedantic, info, experimental)"
+# The tags that stay, and why:
+#  no-symbols-control-file: a shlibs entry of the minor version on purpose
+#  (docs/packaging.md).
+allowed='^I: libvloxmsg1: no-symbols-control-file usr/lib/[a-z0-9_-]*/libvloxmsg\.so\.1\.0\.0$'
+# lintian leaves directories in TMPDIR: the job's own, removed at the end.
+mkdir -p "$TMP/lintian-tmp"
+TMPDIR=$TMP/lintian-tmp lintian --pedantic --display-info --display-experimental "$DSC" \
+    "$TMP/$NATIVE"/*.changes "$TMP/armhf"/*.changes >"$TMP/lintian.log" 2>&1 || true
+grep -v '^running with root privileges' "$TMP/lintian.log" | sed 's/^/  /'
+other=$(grep -v '^running with root privileges' "$TMP/lintian.log" | grep -Ev "$allowed" || true)
+if [ -n "$other" ]; then
+    problem "lintian reports tags beyond the known one"
+else
+    echo "  lintian: no tag but no-symbols-control-file on the source and $(ls "$TMP/$NATIVE"/*.deb "$TMP/armhf"/*.deb | wc -l) packages"
 fi
 
 echo "=== fields and contents"
@@ -113,6 +249,10 @@ for arch in "$NATIVE" armhf; do
     dev=$TMP/$arch/libvloxmsg-dev_${VERSION}_$arch.deb
     tools=$TMP/$arch/vloxmsg-tools_${VERSION}_$arch.deb
     for deb in "$lib" "$dev" "$tools"; do
+        [ -f "$deb" ] || {
+            echo "no package $deb"
+            exit 1
+        }
         echo "  ${deb##*/}: Multi-Arch: $(dpkg-deb -f "$deb" Multi-Arch); Depends: $(dpkg-deb -f "$deb" Depends)"
         [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || problem "$deb is not for $arch"
         for f in changelog.gz copyright; do
@@ -147,14 +287,67 @@ for arch in "$NATIVE" armhf; do
     [ "$(contents "$lib")" = "$want_lib" ] || problem "libvloxmsg1 ($arch) holds: $(contents "$lib")"
     [ "$(contents "$dev")" = "$want_dev" ] || problem "libvloxmsg-dev ($arch) holds: $(contents "$dev")"
     [ "$(contents "$tools")" = "$want_tools" ] || problem "vloxmsg-tools ($arch) holds: $(contents "$tools")"
+    pc=$(dpkg-deb --fsys-tarfile "$dev" | tar -xOf - "./usr/lib/$triple/pkgconfig/vloxmsg.pc")
+    echo "$pc" | grep -qx 'Requires.private: yajl' || problem "vloxmsg.pc ($arch) does not require YAJL privately"
 done
+# Large-file support in the armhf tool: no call of glibc whose 64-bit
+# file offset variant (NAME64) exists.
+dpkg-deb -x "$TMP/armhf/vloxmsg-tools_${VERSION}_armhf.deb" "$TMP/tools-armhf"
+arm-linux-gnueabihf-nm -D --defined-only /lib/arm-linux-gnueabihf/libc.so.6 | awk '{print $3}' |
+    sed 's/@.*//' | sort -u >"$TMP/libc-armhf.syms"
+arm-linux-gnueabihf-nm -D --undefined-only "$TMP/tools-armhf/usr/bin/vloxmsg" | awk '{print $2}' |
+    sed 's/@.*//' | sort -u >"$TMP/tool-armhf.syms"
+non_lfs=$(sed 's/$/64/' "$TMP/tool-armhf.syms" | sort | comm -12 - "$TMP/libc-armhf.syms" | sed 's/64$//' | tr '\n' ' ')
+if [ -n "$non_lfs" ]; then
+    problem "the armhf tool calls glibc without large-file support: $non_lfs"
+else
+    echo "  armhf vloxmsg: large-file support ($(grep '64$' "$TMP/tool-armhf.syms" | tr '\n' ' '))"
+fi
+# libvloxmsg-doc: the reference, the documents and the examples, where the
+# links between them hold.
+doc=$TMP/$NATIVE/libvloxmsg-doc_${VERSION}_all.deb
+[ "$(dpkg-deb -f "$doc" Architecture)" = all ] || problem "libvloxmsg-doc is not Architecture: all"
+dpkg-deb -x "$doc" "$TMP/doc"
+D=$TMP/doc/usr/share/doc/libvloxmsg-dev
+for f in html/index.html html/vloxmsg_8h.html html/annotated.html html/structweather__info.html \
+    README.md CHANGELOG.md SECURITY.md $(git ls-files docs/*.md examples); do
+    [ -f "$D/$f" ] || problem "libvloxmsg-doc has no $D/$f"
+done
+grep -q 'id="mainpage_calls"' "$D/html/index.html" || problem "the reference's index.html is not its front page"
+dpkg-deb -c "$doc" | grep -q '/usr/share/doc-base/libvloxmsg-doc' || problem "libvloxmsg-doc registers no doc-base document"
+broken=""
+for md in "$D/README.md" "$D"/docs/*.md; do
+    for link in $(grep -o '](\([^)#]*\)[)#]' "$md" | sed 's/^](//; s/.$//' | grep -v '^[a-z]*:'); do
+        [ -e "$(dirname "$md")/$link" ] || broken="$broken ${md#"$D"/}:$link"
+    done
+done
+if [ -n "$broken" ]; then
+    problem "links of the installed documents lead nowhere:$broken"
+else
+    echo "  libvloxmsg-doc: $(dpkg-deb -c "$doc" | grep -c '/html/.*\.html$') HTML pages, README, docs and $(ls "$D/examples" | wc -l) examples, every link between them holds"
+fi
+
+echo "=== autopkgtest (debian/tests) against the $NATIVE packages"
+rc=0
+autopkgtest -B --output-dir="$TMP/autopkgtest" --summary-file="$TMP/autopkgtest.summary" \
+    "$TMP/$NATIVE/libvloxmsg1_${VERSION}_$NATIVE.deb" "$TMP/$NATIVE/libvloxmsg-dev_${VERSION}_$NATIVE.deb" \
+    "$TMP/$NATIVE/vloxmsg-tools_${VERSION}_$NATIVE.deb" "$DSC" -- null >"$TMP/autopkgtest.log" 2>&1 || rc=$?
+sed 's/^/  /' "$TMP/autopkgtest.summary" 2>/dev/null || true
+tests=$(sed -n 's/^Tests: //p' debian/tests/control | tr ' ' '\n' | grep -c .)
+passed=$(grep -c ' PASS$' "$TMP/autopkgtest.summary" 2>/dev/null || true)
+if [ "$rc" -ne 0 ] || [ "$passed" -ne "$tests" ]; then
+    tail -n 60 "$TMP/autopkgtest.log"
+    problem "autopkgtest: exit status $rc, $passed of $tests tests passed"
+else
+    echo "  autopkgtest: $passed of $tests tests passed"
+fi
 
 echo "=== installed side by side"
 # shellcheck disable=SC2086 # one word per package
 if ! apt-get install -y -qq --no-install-recommends \
     "$TMP/$NATIVE/libvloxmsg1_${VERSION}_$NATIVE.deb" "$TMP/armhf/libvloxmsg1_${VERSION}_armhf.deb" \
     "$TMP/$NATIVE/libvloxmsg-dev_${VERSION}_$NATIVE.deb" "$TMP/armhf/libvloxmsg-dev_${VERSION}_armhf.deb" \
-    "$TMP/$NATIVE/vloxmsg-tools_${VERSION}_$NATIVE.deb" >"$TMP/install.log" 2>&1; then
+    "$TMP/$NATIVE/vloxmsg-tools_${VERSION}_$NATIVE.deb" "$doc" >"$TMP/install.log" 2>&1; then
     cat "$TMP/install.log"
     echo "the packages do not install side by side"
     exit 1
@@ -167,6 +360,7 @@ apt-get check -qq >"$TMP/check.log" 2>&1 || {
 }
 out=$(vloxmsg --version 2>&1) || true
 [ "$out" = "vloxmsg $VERSION" ] || problem "the installed vloxmsg --version printed: $out"
+[ -f /usr/share/doc/libvloxmsg-dev/html/index.html ] || problem "the installed reference has no index.html"
 
 echo "=== consumers against the installed packages"
 run_native() { "$@"; }
@@ -205,6 +399,23 @@ for arch in "$NATIVE" armhf; do
     else
         problem "consumer (find_package) does not build:"
         cat "$TMP/cmake.log"
+    fi
+    # Static: libvloxmsg.a and what pkg-config --static names after it
+    # (Requires.private: yajl; Debian's static YAJL is libyajl_s.a, so
+    # -lyajl links its shared library).
+    static_libs=$($pkg_config --static --libs vloxmsg)
+    echo "    $pkg_config --static --libs vloxmsg: $static_libs"
+    # shellcheck disable=SC2046,SC2086 # the flags are words
+    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
+        $($pkg_config --cflags vloxmsg) -Wl,--as-needed -l:libvloxmsg.a $static_libs \
+        -o "$TMP/consumer-static-pc-$arch" 2>"$TMP/cc.log"; then
+        if readelf -d "$TMP/consumer-static-pc-$arch" | grep -q 'libvloxmsg'; then
+            problem "the consumer linked with libvloxmsg.a and pkg-config --static loads a shared libvloxmsg"
+        fi
+        check_consumer "    consumer (static, pkg-config --static)" $run "$TMP/consumer-static-pc-$arch"
+    else
+        problem "consumer (static, pkg-config --static) does not link:"
+        cat "$TMP/cc.log"
     fi
     # Static: libvloxmsg.a and YAJL's static library (libyajl_s.a on Debian).
     # shellcheck disable=SC2046 # the flags are words
@@ -268,7 +479,6 @@ check_tool() { # ARCH RUN TOOL
 }
 check_tool "$NATIVE" run_native /usr/bin/vloxmsg
 # The armhf tool from its package, with the installed armhf library.
-dpkg-deb -x "$TMP/armhf/vloxmsg-tools_${VERSION}_armhf.deb" "$TMP/tools-armhf"
 check_tool armhf run_armhf "$TMP/tools-armhf/usr/bin/vloxmsg"
 
 [ $fail -eq 0 ] && echo "packages: all passed"

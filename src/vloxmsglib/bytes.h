@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace vlox {
 
@@ -67,6 +68,61 @@ inline char *format_int64(char *end, int64_t v) noexcept {
         *--p = static_cast<char>('0' + mag % 10);
         mag /= 10;
     } while (mag);
+    if (v < 0)
+        *--p = '-';
+    return p;
+}
+
+// The texts of a record are allocated in whole words, with zero bytes from
+// their NUL to the end of the block (text_block, helpers.cpp), so that the
+// dump reads each a word at a time. glibc's malloc gives whole words anyway
+// (chunks of 8 bytes plus 4 on 32-bit targets, 16 plus 8 on 64-bit hosts),
+// so this asks for no more memory.
+using text_word = std::conditional_t<sizeof(void *) == 8, uint64_t, uint32_t>;
+constexpr size_t text_block(size_t bytes) {
+    return (bytes + sizeof(text_word) - 1) & ~(sizeof(text_word) - 1);
+}
+
+// The bytes of `w` that are zero, as the top bit of each: exact for the
+// first zero byte in memory order on a little-endian target (a borrow can
+// only flag the bytes after it).
+inline text_word zero_bytes(text_word w) noexcept {
+    constexpr text_word ones = static_cast<text_word>(~text_word{0}) / 0xff;
+    return (w - ones) & ~w & (ones << 7);
+}
+
+// The index of the first byte that zero_bytes flags, which must flag one.
+inline size_t first_flagged(text_word z) noexcept {
+    if constexpr (sizeof(text_word) == 8)
+        return static_cast<size_t>(__builtin_ctzll(z)) >> 3;
+    else
+        return static_cast<size_t>(__builtin_ctz(z)) >> 3;
+}
+
+// The two digits of 0 to 99, in pairs.
+inline constexpr char digit_pairs[] = "00010203040506070809101112131415161718192021222324"
+                                      "25262728293031323334353637383940414243444546474849"
+                                      "50515253545556575859606162636465666768697071727374"
+                                      "75767778798081828384858687888990919293949596979899";
+
+// Writes the decimal text of v so that it ends just before `end`; returns
+// its first character. Needs 11 bytes before `end`. Two digits at a time,
+// in 32-bit arithmetic, which 32-bit targets do without a division call.
+inline char *format_int32(char *end, int32_t v) noexcept {
+    char *p = end;
+    uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+    while (mag >= 100) {
+        const uint32_t pair = mag % 100;
+        mag /= 100;
+        p -= 2;
+        std::memcpy(p, digit_pairs + 2 * pair, 2);
+    }
+    if (mag >= 10) {
+        p -= 2;
+        std::memcpy(p, digit_pairs + 2 * mag, 2);
+    } else {
+        *--p = static_cast<char>('0' + mag);
+    }
     if (v < 0)
         *--p = '-';
     return p;

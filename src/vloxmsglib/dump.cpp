@@ -69,87 +69,119 @@ void basic_writer<N>::flush() noexcept {
     len_ = 0;
 }
 
-// Both line writers store the tabs as one run of tab_run_len bytes and
-// keep the part after `tabs`, so their room is counted for the whole run.
-
 template <size_t N>
-void basic_writer<N>::line(unsigned tabs, std::string_view label, std::string_view value) noexcept {
-    size_t need = tab_run_len + label.size() + value.size() + 2;
-    if (tabs <= tab_run_len && room(need)) {
-        char *p = buf_ + len_;
-        std::memcpy(p, tab_run, tab_run_len);
-        p = copy_short(p + tabs, label.data(), label.size());
-        *p++ = ' ';
-        p = copy_short(p, value.data(), value.size());
-        *p++ = '\n';
-        len_ = static_cast<size_t>(p - buf_);
-        return;
-    }
+void basic_writer<N>::put_label(unsigned tabs, const dump_line &l) noexcept {
     put_tabs(tabs);
-    put(label);
-    put(" ");
-    put(value);
-    put("\n");
-}
-
-template <size_t N>
-void basic_writer<N>::index_line(unsigned tabs, std::string_view head, int64_t index,
-                                 std::string_view tail) noexcept {
-    char text[24];
-    char *end = text + sizeof text;
-    char *digits = format_int64(end, index);
-    std::string_view number(digits, static_cast<size_t>(end - digits));
-    size_t need = tab_run_len + head.size() + number.size() + tail.size() + 1;
-    if (tabs <= tab_run_len && room(need)) {
-        char *p = buf_ + len_;
-        std::memcpy(p, tab_run, tab_run_len);
-        p = copy_short(p + tabs, head.data(), head.size());
-        p = copy_short(p, number.data(), number.size());
-        p = copy_short(p, tail.data(), tail.size());
-        *p++ = '\n';
-        len_ = static_cast<size_t>(p - buf_);
-        return;
-    }
-    put_tabs(tabs);
-    put(head);
-    put(number);
-    put(tail);
-    put("\n");
+    const bool blank = l.kind != line_kind::array;
+    const size_t n = l.label_len - (blank ? 1u : 0u);
+    put(std::string_view(l.long_label ? l.long_label : l.label, n));
+    if (blank)
+        put(" ");
 }
 
 namespace {
 
-void write_int_line(dump_writer &w, unsigned tabs, std::string_view label, int32_t v) {
-    char text[24];
-    char *end = text + sizeof text;
-    char *p = format_int64(end, v);
-    w.line(tabs, label, std::string_view(p, static_cast<size_t>(end - p)));
-}
-
-// The text, number text and integer fields of a description under their
-// keys, fields read from member objects in place.
-void write_fields(dump_writer &w, const void *rec, const record_desc &d, unsigned tabs) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &f = d.fields[i];
-        switch (f.kind) {
-        case field_kind::text:
-        case field_kind::number_text:
-            w.line(tabs, f.key, shown(field_at<char *>(rec, f.offset)));
-            break;
-        case field_kind::integer:
-            write_int_line(w, tabs, f.key, field_at<int32_t>(rec, f.offset));
-            break;
-        case field_kind::record:
-            write_fields(w, static_cast<const char *>(rec) + f.offset, *f.sub, tabs);
-            break;
-        case field_kind::self_text:
-        case field_kind::array:
-            break;
-        }
-    }
-}
+// (null), as a text of whole words.
+alignas(text_word) constexpr char null_text[text_block(sizeof "(null)")] = "(null)";
 
 } // namespace
+
+template <size_t N>
+void basic_writer<N>::text_line(unsigned tabs, const dump_line &l, const char *text) noexcept {
+    const char *v = text ? text : null_text;
+    char *p = head(tabs, l, sizeof(text_word));
+    if (!p) {
+        put_label(tabs, l);
+        put(v);
+        put("\n");
+        return;
+    }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The text goes a word at a time, up to the word that holds its NUL,
+    // whose bytes from the NUL on the newline overwrites: no pass of its own
+    // to find its length. A full buffer is written out on the way.
+    char *const last = buf_ + sizeof buf_ - sizeof(text_word) - 1;
+    for (;;) {
+        if (p > last) {
+            len_ = static_cast<size_t>(p - buf_);
+            flush();
+            p = buf_;
+        }
+        text_word w;
+        std::memcpy(&w, v, sizeof w);
+        std::memcpy(p, &w, sizeof w);
+        if (const text_word z = zero_bytes(w)) {
+            p += first_flagged(z);
+            break;
+        }
+        p += sizeof w;
+        v += sizeof w;
+    }
+#else
+    const size_t n = std::strlen(v);
+    if (n + 1 > static_cast<size_t>(buf_ + sizeof buf_ - p)) {
+        len_ = static_cast<size_t>(p - buf_);
+        put(std::string_view(v, n));
+        put("\n");
+        return;
+    }
+    p = copy_short(p, v, n);
+#endif
+    *p++ = '\n';
+    len_ = static_cast<size_t>(p - buf_);
+}
+
+namespace {
+
+// The decimal text of `v`, ending at the middle of `text`, so that a
+// fixed-size copy of 16 bytes from its first character stays in `text`.
+struct digits {
+    char text[32];
+    const char *first;
+    size_t n;
+    explicit digits(int32_t v) noexcept {
+        char *end = text + 16;
+        first = format_int32(end, v);
+        n = static_cast<size_t>(end - first);
+    }
+};
+
+} // namespace
+
+template <size_t N>
+void basic_writer<N>::int_line(unsigned tabs, const dump_line &l, int32_t value) noexcept {
+    const digits d(value);
+    char *p = head(tabs, l, 16);
+    if (!p) {
+        put_label(tabs, l);
+        put(std::string_view(d.first, d.n));
+        put("\n");
+        return;
+    }
+    std::memcpy(p, d.first, 16);
+    p += d.n;
+    *p++ = '\n';
+    len_ = static_cast<size_t>(p - buf_);
+}
+
+template <size_t N>
+void basic_writer<N>::index_line(unsigned tabs, const dump_line &l, int32_t index) noexcept {
+    const digits d(index);
+    char *p = head(tabs, l, 16 + inline_tail);
+    if (!p) {
+        put_label(tabs, l);
+        put(std::string_view(d.first, d.n));
+        put(std::string_view(l.tail, l.tail_len));
+        put("\n");
+        return;
+    }
+    std::memcpy(p, d.first, 16);
+    p += d.n;
+    std::memcpy(p, l.tail, inline_tail);
+    p += l.tail_len;
+    *p++ = '\n';
+    len_ = static_cast<size_t>(p - buf_);
+}
 
 void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32_t n,
                  unsigned tabs) noexcept {
@@ -157,24 +189,21 @@ void write_lines(dump_writer &w, const void *rec, const dump_line *lines, uint32
         const dump_line &l = lines[i];
         switch (l.kind) {
         case line_kind::text:
-            w.line(tabs, l.label, shown(field_at<char *>(rec, l.offset)));
+            w.text_line(tabs, l, field_at<char *>(rec, l.offset));
             break;
         case line_kind::integer:
-            write_int_line(w, tabs, l.label, field_at<int32_t>(rec, l.offset));
+            w.int_line(tabs, l, field_at<int32_t>(rec, l.offset));
             break;
         case line_kind::sub:
             write_lines(w, static_cast<const char *>(rec) + l.offset, l.lines, l.n_lines, tabs);
-            break;
-        case line_kind::fields:
-            write_fields(w, rec, *l.desc, tabs);
             break;
         case line_kind::array: {
             const char *e = static_cast<const char *>(block_at(rec, l.offset));
             if (!e)
                 break;
-            int32_t count = field_at<int32_t>(rec, l.count_off);
+            const int32_t count = field_at<int32_t>(rec, l.count_off);
             for (int32_t j = 0; j < count; j++, e += l.elem_size) {
-                w.index_line(tabs, l.label, j, l.suffix);
+                w.index_line(tabs, l, j);
                 write_lines(w, e, l.lines, l.n_lines, tabs + l.tabs);
             }
             break;
@@ -230,13 +259,5 @@ void report_at(const char *func, int line, std::string_view tail) noexcept {
 
 template class basic_writer<1024>;
 template class basic_writer<256>;
-
-void dump_record(const char *name, dump_frame frame, const void *rec, const dump_line *lines,
-                 uint32_t n) noexcept {
-    dump_writer w(stdout);
-    write_frame_open(w, frame, name);
-    write_lines(w, rec, lines, n);
-    write_frame_close(w, frame);
-}
 
 } // namespace vlox

@@ -25,18 +25,27 @@ void vlox_free(void *p) noexcept {
 
 namespace {
 
+// A record's text of `n` bytes: a block of whole words (vlox::text_block),
+// its last word zero before the text and its NUL are copied in; null on
+// exhaustion. The block needs no zero fill of its own (which the compiler
+// would turn into calloc, glibc's slow path without tcache).
+char *text_copy(const char *src, size_t n) {
+    if (n >= static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    const size_t size = vlox::text_block(n + 1);
+    auto *copy = static_cast<char *>(std::malloc(size));
+    if (!copy)
+        return nullptr;
+    std::memset(copy + size - sizeof(vlox::text_word), 0, sizeof(vlox::text_word));
+    *vlox::copy_short(copy, src, n) = '\0';
+    return copy;
+}
+
 // Stores an owned copy of the `n` bytes at `src` into *field.
 void copy_bytes(char **field, const char *src, size_t n, const char *reporter, int line) {
-    // Every byte is written below, so the block needs no zero fill (which
-    // the compiler turns into calloc, glibc's slow path without tcache).
-    char *copy =
-        n < static_cast<size_t>(INT32_MAX) ? static_cast<char *>(std::malloc(n + 1)) : nullptr;
-    if (!copy) {
+    char *copy = text_copy(src, n);
+    if (!copy)
         vlox::report_at(reporter, line, " Error, out of memory.");
-        *field = nullptr;
-        return;
-    }
-    *vlox::copy_short(copy, src, n) = '\0';
     *field = copy;
 }
 
@@ -69,14 +78,9 @@ void vlox::store_number_text(const node *v, char **field) noexcept {
     char *end = text + sizeof text;
     *--end = '\0';
     char *p = vlox::format_int64(end, v ? v->u.num : 0);
-    size_t n = static_cast<size_t>(end - p) + 1;
-    auto *copy = static_cast<char *>(std::malloc(n));
-    if (!copy) {
+    char *copy = text_copy(p, static_cast<size_t>(end - p));
+    if (!copy)
         vlox::report_at("yajl_tree_get_uint_and_copy", __LINE__, " Error, out of memory.");
-        *field = nullptr;
-        return;
-    }
-    std::memcpy(copy, p, n);
     *field = copy;
 }
 

@@ -133,6 +133,20 @@ struct field_desc {
     const field_rule *rule = nullptr; // null: read as the kind says, nothing more
 };
 
+// Where the field that a rule refers to stands in the description of the
+// field with the rule: a field of that description itself (`in` is
+// no_field), or of the fields that its record field `in` describes, read in
+// place or from a member object. A rule names the field by its offset;
+// make_record finds it when the library is built.
+constexpr uint8_t no_field = 0xff;
+struct field_ref {
+    uint8_t in = no_field;
+    uint8_t at = no_field;
+};
+
+// The most fields a description has.
+constexpr size_t max_fields = 32;
+
 // A record: its size and its fields, in the order in which they are read.
 struct record_desc {
     uint32_t size;
@@ -140,6 +154,10 @@ struct record_desc {
     uint32_t n_fields;
     uint32_t n_keyed; // fields read from a member of their own (that have a key)
     bool has_blocks;  // the record owns element blocks (in its own or embedded fields)
+    // Every field a text, number text or integer with a key of its own and
+    // nothing more to its rule: the fields can be filled in any order.
+    bool flat;
+    field_ref refs[max_fields]; // for each field with a rule: the field it refers to
 };
 
 // Description of the C record T, written once beside the family's code.
@@ -164,13 +182,67 @@ constexpr bool owns_blocks(const field_desc (&f)[N]) {
     return false;
 }
 
+// Never defined: make_record calls it, in a constant expression, for a
+// rule that refers to no field of the description it stands in, or to two,
+// which makes that a compile-time error.
+field_ref rule_without_its_field();
+
+// The field of `f` that stands at the offset `off` of the record, other than
+// a record: one of `f`, or of a record field's own fields.
+template <size_t N>
+constexpr field_ref field_at_offset(const field_desc (&f)[N], uint32_t off) {
+    for (size_t i = 0; i < N; i++) {
+        if (f[i].kind != field_kind::record && f[i].sent != sent_as::other_key &&
+            f[i].offset == off)
+            return field_ref{no_field, static_cast<uint8_t>(i)};
+    }
+    for (size_t i = 0; i < N; i++) {
+        const field_desc &r = f[i];
+        if (r.kind != field_kind::record || off < r.offset || off - r.offset >= r.sub->size)
+            continue;
+        for (uint32_t j = 0; j < r.sub->n_fields; j++) {
+            const field_desc &e = r.sub->fields[j];
+            if (e.kind != field_kind::record && e.sent != sent_as::other_key &&
+                e.offset == off - r.offset)
+                return field_ref{static_cast<uint8_t>(i), static_cast<uint8_t>(j)};
+        }
+    }
+    return rule_without_its_field();
+}
+
+template <size_t N>
+constexpr bool flat_fields(const field_desc (&f)[N]) {
+    for (const field_desc &x : f) {
+        if (x.rule || x.sent != sent_as::kind || x.key.empty() ||
+            !(x.kind == field_kind::text || x.kind == field_kind::number_text ||
+              x.kind == field_kind::integer))
+            return false;
+    }
+    return true;
+}
+
 template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
     // Element records are copied into blocks aligned for a pointer.
     static_assert(alignof(T) <= alignof(void *),
                   "a record needs no more than a pointer's alignment");
-    return record_desc{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N),
-                       keyed_fields(f), owns_blocks(f)};
+    static_assert(N <= max_fields, "a description has at most max_fields fields");
+    record_desc d{static_cast<uint32_t>(sizeof(T)),
+                  f,
+                  static_cast<uint32_t>(N),
+                  keyed_fields(f),
+                  owns_blocks(f),
+                  flat_fields(f),
+                  {}};
+    for (size_t i = 0; i < N; i++) {
+        const field_rule *r = f[i].rule;
+        if (!r || (!r->announces && r->read_if == read_test::always))
+            continue;
+        if (r->announces && r->read_if != read_test::always)
+            d.refs[i] = rule_without_its_field();
+        d.refs[i] = field_at_offset(f, r->announces ? r->array_off : r->if_off);
+    }
+    return d;
 }
 
 // Never defined: a description builder calls it, in a constant expression,
@@ -228,38 +300,6 @@ constexpr field_desc sent_field(field_desc f, sent_as how) {
 constexpr field_desc ruled_field(field_desc f, const field_rule &rule) {
     f.rule = &rule;
     return f;
-}
-
-// The field of `d` at the offset `off` of its record, other than a record:
-// one of its own fields, or of the fields it reads in place (a header) or
-// from a member object; `*via` gets that object's field, or null when the
-// field is read from the same object as `d`'s own. A condition and an
-// announced count name the field they refer to by its offset, so that its
-// key stands in its own entry only. Null when `d` has no such field.
-// Always inlined: the library and the tool each look fields up with it,
-// and the tool carries no function of the library.
-__attribute__((always_inline)) inline const field_desc *field_of(const record_desc &d, uint32_t off,
-                                                                 const field_desc **via) noexcept {
-    *via = nullptr;
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &f = d.fields[i];
-        if (f.kind != field_kind::record && f.offset == off && f.sent != sent_as::other_key)
-            return &f;
-    }
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const field_desc &r = d.fields[i];
-        if (r.kind != field_kind::record || off < r.offset || off - r.offset >= r.sub->size)
-            continue;
-        for (uint32_t j = 0; j < r.sub->n_fields; j++) {
-            const field_desc &f = r.sub->fields[j];
-            if (f.kind != field_kind::record && f.offset == off - r.offset &&
-                f.sent != sent_as::other_key) {
-                *via = r.key.empty() ? nullptr : &r;
-                return &f;
-            }
-        }
-    }
-    return nullptr;
 }
 
 // How a family reports the failures of its parses: "[func][line]" and the

@@ -46,11 +46,26 @@ int32_t on_missing(const walk &w, const field_rule *r) {
     return VLOX_OK;
 }
 
+// The field that the rule of the field `f` of `d` refers to; `*via` gets
+// the field of the member object it is read from, null for the object that
+// holds `f`.
+const field_desc &referred(const record_desc &d, const field_desc &f, const field_desc **via) {
+    const field_ref r = d.refs[&f - d.fields];
+    if (r.in == no_field) {
+        *via = nullptr;
+        return d.fields[r.at];
+    }
+    const field_desc &o = d.fields[r.in];
+    *via = o.key.empty() ? nullptr : &o;
+    return o.sub->fields[r.at];
+}
+
 // Whether a field of `d` with the rule `r` is read at all: the condition
 // on an integer tests the record's field, which its description reads
 // before the conditional one; whether a member is an array, the object
 // `obj` that holds them.
-bool passes(const node *obj, const void *rec, const record_desc &d, const field_rule &r) {
+bool passes(const node *obj, const void *rec, const record_desc &d, const field_desc &f) {
+    const field_rule &r = *f.rule;
     switch (r.read_if) {
     case read_test::always:
         return true;
@@ -62,8 +77,8 @@ bool passes(const node *obj, const void *rec, const record_desc &d, const field_
         break;
     }
     const field_desc *via = nullptr;
-    const field_desc *tested = field_of(d, r.if_off, &via);
-    return tested && !via && tree_get(obj, tested->key, node_array) != nullptr;
+    const field_desc &tested = referred(d, f, &via);
+    return !via && tree_get(obj, tested.key, node_array) != nullptr;
 }
 
 // The warning of a count field of the record `rec` whose announced length
@@ -78,9 +93,9 @@ void check_announced(const walk &w, const node *obj, const void *rec, const reco
                      const field_desc &f) {
     const field_rule &r = *f.rule;
     const field_desc *via = nullptr;
-    const field_desc *counted = field_of(d, r.array_off, &via);
+    const field_desc &counted = referred(d, f, &via);
     const node *arr = via ? tree_get(obj, via->key, node_object) : obj;
-    arr = counted ? tree_get(arr, counted->key, node_array) : nullptr;
+    arr = tree_get(arr, counted.key, node_array);
     if (!arr)
         return;
     if (f.kind == field_kind::text) {
@@ -120,30 +135,69 @@ bool reads(const field_desc &f, const node *m) {
            same_bytes(m->key, f.key.data(), f.key.size());
 }
 
+// What the members of one element of an array matched, for the next
+// element, whose members a sender mostly writes with the same keys in the
+// same order: for each position, the member there and the field that read
+// it. The matches an element takes from them are the ones a search would
+// find (a key matches one field at most), only cheaper.
+constexpr uint32_t max_hinted = 24;
+struct member_hints {
+    const node *member[max_hinted];
+    uint8_t field[max_hinted]; // the field's index + 1, 0 for none
+    uint32_t n = 0;            // positions recorded
+};
+
+bool same_key(const node *a, const node *b) {
+    return a->key_len == b->key_len && same_bytes(a->key, b->key, a->key_len);
+}
+
+// The field that reads the member `m`, searched from the field `next` on
+// (and around): its index + 1, or 0 for none.
+uint32_t field_reading(const record_desc &d, const node *m, uint32_t next) {
+    for (uint32_t k = 0; k < d.n_fields; k++) {
+        uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+        if (reads(d.fields[i], m))
+            return i + 1;
+    }
+    return 0;
+}
+
 // For every field of `d` that reads a key, the member of the object `obj`
 // that a lookup of the key finds: the first member with that key, whatever
 // its kind. One pass over the members serves every field, where a lookup
 // per field would walk the members once for each. Senders mostly write the
 // members in the order the fields are read, so each member is tried first
-// against the field after the last one matched; the pass ends as soon as
-// every field has its member. No two fields of a description read the same
-// key (the description tests check it).
-void match_members(const node *obj, const record_desc &d, const node **found) {
+// against the field after the last one matched; in an array's element,
+// first against what the member at its position in the element before
+// matched (`hints`, null for an object of its own). The pass ends as soon
+// as every field has its member. No two fields of a description read the
+// same key (the description tests check it), so every search finds the
+// same field.
+template <bool hinted>
+void match_members(const node *obj, const record_desc &d, const node **found, member_hints *hints) {
     for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
     uint32_t wanted = d.n_keyed;
     uint32_t next = 0;
-    for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
-        for (uint32_t k = 0; k < d.n_fields; k++) {
-            uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
-            if (!found[i] && reads(d.fields[i], m)) {
-                found[i] = m;
-                wanted--;
-                next = i + 1 < d.n_fields ? i + 1 : 0;
-                break;
-            }
+    uint32_t p = 0;
+    for (const node *m = obj->u.first; m && wanted > 0; m = m->next, p++) {
+        uint32_t at;
+        if (hinted && p < hints->n && same_key(hints->member[p], m))
+            at = hints->field[p];
+        else
+            at = field_reading(d, m, next);
+        if (hinted && p < max_hinted) {
+            hints->member[p] = m;
+            hints->field[p] = static_cast<uint8_t>(at);
+        }
+        if (at != 0 && !found[at - 1]) {
+            found[at - 1] = m;
+            wanted--;
+            next = at < d.n_fields ? at : 0;
         }
     }
+    if (hinted)
+        hints->n = p < max_hinted ? p : max_hinted;
 }
 
 // The member found for a field, if it has the kind the field reads.
@@ -168,7 +222,56 @@ node_kind kind_read(const field_desc &f) {
     return f.sent == sent_as::one_object ? node_object : node_array;
 }
 
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from);
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
+             member_hints *hints = nullptr);
+
+// A flat element record (record_desc::flat) from the element `e`, its fields
+// filled as their members come, in one pass: no field of it allocates
+// anything but its own text, so the order does not matter. Each member's
+// field comes from the hints, or a search; the first member with a key is
+// the field's; the fields that no member filled keep their absent values,
+// a number text its "0".
+void fill_flat(const node *e, void *rec, const record_desc &d, member_hints &hints) {
+    uint32_t filled = 0; // a bit for each field
+    if (e->kind == node_object) {
+        uint32_t wanted = d.n_keyed;
+        uint32_t next = 0;
+        uint32_t p = 0;
+        for (const node *m = e->u.first; m && wanted > 0; m = m->next, p++) {
+            uint32_t at;
+            if (p < hints.n && same_key(hints.member[p], m))
+                at = hints.field[p];
+            else
+                at = field_reading(d, m, next);
+            if (p < max_hinted) {
+                hints.member[p] = m;
+                hints.field[p] = static_cast<uint8_t>(at);
+            }
+            if (at == 0 || (filled & (1u << (at - 1))))
+                continue;
+            filled |= 1u << (at - 1);
+            wanted--;
+            next = at < d.n_fields ? at : 0;
+            const field_desc &f = d.fields[at - 1];
+            switch (f.kind) {
+            case field_kind::text:
+                store_text(of_kind(m, node_string), &field_at<char *>(rec, f.offset));
+                break;
+            case field_kind::number_text:
+                store_number_text(of_kind(m, node_number), &field_at<char *>(rec, f.offset));
+                break;
+            default:
+                store_int(of_kind(m, node_number), &field_at<int32_t>(rec, f.offset));
+                break;
+            }
+        }
+        hints.n = p < max_hinted ? p : max_hinted;
+    }
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        if (d.fields[i].kind == field_kind::number_text && !(filled & (1u << i)))
+            store_number_text(nullptr, &field_at<char *>(rec, d.fields[i].offset));
+    }
+}
 
 // The record array of the array node `arr` for field `f` of `rec`: the
 // count, its length, first; then, unless the array is empty and its rule
@@ -186,9 +289,15 @@ int32_t fill_array(const walk &w, const node *arr, void *rec, const field_desc &
     if (!block.opened())
         return fail_no_memory(w, __LINE__);
     int32_t rc = VLOX_OK;
+    member_hints hints;
     for (const node *e = arr->u.first; e && rc == VLOX_OK; e = e->next) {
         void *elem = block.next();
-        rc = elem ? fill(w, e, elem, *f.sub, 0) : fail_no_memory(w, __LINE__);
+        if (!elem)
+            rc = fail_no_memory(w, __LINE__);
+        else if (f.sub->flat)
+            fill_flat(e, elem, *f.sub, hints);
+        else
+            rc = fill(w, e, elem, *f.sub, 0, &hints);
     }
     (void)block.close(static_cast<char *>(rec) + f.offset);
     return rc;
@@ -213,7 +322,7 @@ int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc 
     // The key read in place of the one before is read with that one.
     if (f.sent == sent_as::other_key)
         return VLOX_OK;
-    if (f.rule && !passes(obj, rec, d, *f.rule))
+    if (f.rule && !passes(obj, rec, d, f))
         return VLOX_OK;
     const node_kind kind = kind_read(f);
     m = of_kind(m, kind);
@@ -254,13 +363,16 @@ int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc 
 // The fields of `d` from index `from` on, in the description's order,
 // whatever the members' order, so that the allocations come in the order of
 // the fields. The first failure ends the fill.
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from) {
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
+             member_hints *hints) {
     const node *matched[max_matched_fields];
     // One member a record reads is looked up as it is needed.
     const bool one_pass =
         obj && obj->kind == node_object && d.n_keyed > 1 && d.n_fields <= max_matched_fields;
-    if (one_pass)
-        match_members(obj, d, matched);
+    if (one_pass && hints)
+        match_members<true>(obj, d, matched, hints);
+    else if (one_pass)
+        match_members<false>(obj, d, matched, nullptr);
     // The member that field i reads, of any kind, or null.
     auto found = [&](uint32_t i) {
         return one_pass ? matched[i] : tree_get(obj, d.fields[i].key, kind_read(d.fields[i]));
