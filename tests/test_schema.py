@@ -234,9 +234,9 @@ def main():
             continue
         schema = json.loads(out)
         jsonschema.Draft202012Validator.check_schema(schema)
-        if schema.pop("$schema") != jsonschema.Draft202012Validator.META_SCHEMA["$id"]:
+        if schema.pop("$schema", None) != jsonschema.Draft202012Validator.META_SCHEMA["$id"]:
             fail("--schema %s: not a draft 2020-12 schema" % number)
-        if schema.pop("$id") != doc_id + ":" + name:
+        if schema.pop("$id", None) != doc_id + ":" + name:
             fail("--schema %s: not its own $id" % number)
         if schema != everything["$defs"][name]:
             fail("--schema %s: not its $defs entry of --schema all" % number)
@@ -247,8 +247,8 @@ def main():
         schemas[int(number)] = jsonschema.Draft202012Validator(schema)
         by_ref[int(number)] = jsonschema.Draft202012Validator(
             {"$ref": doc_id + "#" + name}, resolver=resolver)
-        if not schema["$comment"].startswith("vloxmsg --check kinds not stated here: "):
-            fail("--schema %s: $comment %r" % (number, schema["$comment"]))
+        if not schema.get("$comment", "").startswith("vloxmsg --check kinds not stated here: "):
+            fail("--schema %s: $comment %r" % (number, schema.get("$comment")))
 
     samples, sent_samples = {}, {}
     for name in sorted(os.listdir(EXAMPLES)):
@@ -263,9 +263,14 @@ def main():
         paths = error_paths(schemas[number], message)
         if paths:
             fail("sample %d does not validate: at %s" % (number, sorted(paths)))
-        if not by_ref[number].is_valid(message):
-            fail("sample %d does not validate against --schema all's #%s" %
-                 (number, everything["$defs"] and rows[[int(r[0]) for r in rows].index(number)][1]))
+        try:
+            valid = by_ref[number].is_valid(message)
+        except jsonschema.exceptions.RefResolutionError as e:
+            valid = False
+            print(e)
+        if not valid:
+            fail("sample %d does not validate against {\"$ref\": \"%s\"}" %
+                 (number, by_ref[number].schema["$ref"]))
 
     with open(CASES, encoding="utf-8") as f:
         cases = json.load(f)
@@ -307,8 +312,8 @@ def main():
     n_other_kind = 0
     with tempfile.TemporaryDirectory() as tmp:
         for number, sample in sorted(sent_samples.items()):
-            stated_not = set(k.strip() for k in schemas[number].schema["$comment"].split(":")[1]
-                             .split(","))
+            comment = schemas[number].schema.get("$comment", ":")
+            stated_not = set(k.strip() for k in comment.split(":")[1].split(",") if k.strip())
             listed = list(changes(sample))
             texts = [write(m) for _, m in listed]
             found = check_files(number, texts, tmp)
@@ -344,7 +349,7 @@ def main():
                          (number, path, "rejected" if rejected else "accepted",
                           "a finding" if at_path else "none"))
     print("%d schemas, %d samples, %d cases, %d changed messages (%d schema-valid with a "
-          "finding, each of a kind the schema says it cannot state), %d values in another kind" %
+          "finding), %d values in another kind" %
           (len(schemas), len(samples), n_cases, n_changed, n_valid_differing, n_other_kind))
 
 
