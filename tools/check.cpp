@@ -43,8 +43,9 @@ namespace vlox_tool {
 namespace {
 
 constexpr unsigned none = ~0u;
-// Bounds of the descriptions (the largest record reads 28 keys; a message
-// has fewer than 20 levels); a description beyond them is not checked.
+// Bounds of the descriptions, far above what they hold; check_message
+// fails rather than check a description beyond them (test_contract checks
+// a message of every type).
 constexpr unsigned max_levels = 48;
 constexpr unsigned max_entries = 48;
 constexpr unsigned max_pattern = 256;
@@ -87,9 +88,11 @@ struct sources {
     bool unread[max_entries];             // a condition keeps the entry from being read
 };
 
-// What the first pass notes of an object: what the library reads of it.
+// What the first pass notes of an object: what the library reads of it, at
+// the level it reads it for.
 struct noted {
     const json_value *obj;
+    unsigned level;
     const json_value **read;
     bool *alt_taken;
 };
@@ -520,7 +523,7 @@ void checker::note(const json_value *obj, unsigned L, const sources &s) noexcept
     }
     if (!notes_[h].obj)
         n_notes_++;
-    notes_[h] = noted{obj, read, alt};
+    notes_[h] = noted{obj, L, read, alt};
 }
 
 // What the library reads of an object of level L: noted by the first pass
@@ -532,6 +535,8 @@ bool checker::lookup(const json_value *obj, unsigned L, const json_value ***read
         while (notes_[h].obj) {
             step();
             if (notes_[h].obj == obj) {
+                if (notes_[h].level != L)
+                    break;
                 *read = notes_[h].read;
                 *alt_taken = notes_[h].alt_taken;
                 return true;
