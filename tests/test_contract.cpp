@@ -22,10 +22,11 @@
 // other roots, and the text with other blanks, comments and escapes.
 //
 // The check also predicts the parse: its result, its warnings and its
-// reports, exactly; and, on the mutation kinds of the first version of this
-// test and the cases of tests/contract_cases.json (with the exact lines the
-// check prints), every finding is about the change and every field that the
-// change leaves empty lies at or below a finding. The tool's reader reads
+// reports, exactly; and, for four kinds of change (a value in another kind
+// or as "999", a member or element left out, a member moved to the top
+// level) and the cases of tests/contract_cases.json (with the exact lines
+// the check prints), every finding is about the change and every field that
+// the change leaves empty lies at or below a finding. The tool's reader reads
 // every text that the library takes for JSON as the library's tree holds
 // it, and the check takes steps in proportion to the message's size.
 #include "contract.h"
@@ -1206,7 +1207,7 @@ TEST(Contract, CodeRulesAreTheLibrarys) {
 }
 
 // ---------------------------------------------------------------------------
-// The change kinds of the first version, with the locality of the findings
+// Four kinds of change, with the locality of the findings
 // ---------------------------------------------------------------------------
 
 // The record's fields by the path of the JSON they are read from.
@@ -1676,8 +1677,8 @@ TEST(Contract, TableOfChangedSamples) {
                 << "case " << n << " (" << option << "): " << r->type << " " << changed << "\n"
                 << json;
         }
-        // The check against the record, and for the changes of the first
-        // version, against the parse.
+        // The check against the record, and for one change of the sample,
+        // against the parse.
         std::vector<std::string> got = check(*r, json).lines;
         jv sent_value;
         ASSERT_TRUE(sent_parser(json).parse(&sent_value)) << json;
