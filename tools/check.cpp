@@ -217,6 +217,13 @@ class checker {
     void add(finding_kind kind, const json_value *at, const json_value *holder,
              std::string_view key, const text_buf &message, const json_value *sent,
              std::string_view record) noexcept;
+    // (A C string is not made a view by the view's own constructor: see
+    // view_of.)
+    void add(finding_kind kind, const json_value *at, const json_value *holder,
+             std::string_view key, const text_buf &message, const json_value *sent,
+             const char *record) noexcept {
+        add(kind, at, holder, key, message, sent, view_of(record));
+    }
     // A failure of the parse, which ends it (and the check's second pass).
     void fail(int32_t result) noexcept {
         if (noting_)

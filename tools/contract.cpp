@@ -446,7 +446,10 @@ void write_findings(std::FILE *out, const finding_list &list, const char *file,
                 line.add(file);
                 line.add(": ");
             }
-            line.add(path.empty() ? std::string_view("(root)") : path);
+            if (path.empty())
+                line.add("(root)");
+            else
+                line.add(path);
             line.add(": ");
             line.add(message);
         } else {

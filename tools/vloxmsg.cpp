@@ -239,7 +239,7 @@ int check_file(const check_run &run, const char *path) {
                       "not read)",
                       len);
         list.add(vlox_tool::finding_kind::nul_byte, {}, vlox_tool::view_of(message), nullptr, 0,
-                 "the text up to the NUL byte");
+                 vlox_tool::view_of("the text up to the NUL byte"));
     }
     char message[160];
     int status = 0;
@@ -248,7 +248,7 @@ int check_file(const check_run &run, const char *path) {
         std::snprintf(message, sizeof message, "empty input, the parse fails with %d",
                       VLOX_ERR_PARSE);
         list.add(vlox_tool::finding_kind::empty_input, {}, vlox_tool::view_of(message), nullptr, 0,
-                 "none: the parse fails");
+                 vlox_tool::view_of("none: the parse fails"));
     } else if (int32_t verdict = library_verdict(text); verdict == VLOX_ERR_NOMEM) {
         std::fputs("vloxmsg: out of memory\n", stderr);
         status = 2;
@@ -256,14 +256,14 @@ int check_file(const check_run &run, const char *path) {
         list.result = VLOX_ERR_PARSE;
         std::snprintf(message, sizeof message, "not JSON, the parse fails with %d", VLOX_ERR_PARSE);
         list.add(vlox_tool::finding_kind::not_json, {}, vlox_tool::view_of(message), nullptr, 0,
-                 "none: the parse fails");
+                 vlox_tool::view_of("none: the parse fails"));
     } else if (!run.row) {
         list.result = VLOX_ERR_NO_TYPE;
         std::snprintf(message, sizeof message,
                       "message type %d is not read by this library, the parse gives %d", run.type,
                       VLOX_ERR_NO_TYPE);
         list.add(vlox_tool::finding_kind::unknown_type, {}, vlox_tool::view_of(message), nullptr, 0,
-                 "none: the parse gives no record");
+                 vlox_tool::view_of("none: the parse gives no record"));
     } else {
         // The document's texts point into the message text.
         char reason[200] = "";
