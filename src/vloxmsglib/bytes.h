@@ -23,9 +23,12 @@ inline char *copy_short(char *p, const char *src, size_t n) noexcept {
     } else if (n >= 4) {
         std::memcpy(p, src, 4);
         std::memcpy(p + n - 4, src + n - 4, 4);
-    } else {
-        for (size_t i = 0; i < n; i++)
-            p[i] = src[i];
+    } else if (n > 0) {
+        // One to three bytes: the first, the middle and the last (a loop
+        // here would become a call of memcpy).
+        p[0] = src[0];
+        p[n / 2] = src[n / 2];
+        p[n - 1] = src[n - 1];
     }
     return p + n;
 }

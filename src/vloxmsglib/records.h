@@ -152,11 +152,8 @@ struct record_desc {
     uint32_t size;
     const field_desc *fields;
     uint32_t n_fields;
-    uint32_t n_keyed; // fields read from a member of their own (that have a key)
-    bool has_blocks;  // the record owns element blocks (in its own or embedded fields)
-    // Every field a text, number text or integer with a key of its own and
-    // nothing more to its rule: the fields can be filled in any order.
-    bool flat;
+    uint32_t n_keyed;           // fields read from a member of their own (that have a key)
+    bool has_blocks;            // the record owns element blocks (in its own or embedded fields)
     field_ref refs[max_fields]; // for each field with a rule: the field it refers to
 };
 
@@ -210,30 +207,14 @@ constexpr field_ref field_at_offset(const field_desc (&f)[N], uint32_t off) {
     return rule_without_its_field();
 }
 
-template <size_t N>
-constexpr bool flat_fields(const field_desc (&f)[N]) {
-    for (const field_desc &x : f) {
-        if (x.rule || x.sent != sent_as::kind || x.key.empty() ||
-            !(x.kind == field_kind::text || x.kind == field_kind::number_text ||
-              x.kind == field_kind::integer))
-            return false;
-    }
-    return true;
-}
-
 template <class T, size_t N>
 constexpr record_desc make_record(const field_desc (&f)[N]) {
     // Element records are copied into blocks aligned for a pointer.
     static_assert(alignof(T) <= alignof(void *),
                   "a record needs no more than a pointer's alignment");
     static_assert(N <= max_fields, "a description has at most max_fields fields");
-    record_desc d{static_cast<uint32_t>(sizeof(T)),
-                  f,
-                  static_cast<uint32_t>(N),
-                  keyed_fields(f),
-                  owns_blocks(f),
-                  flat_fields(f),
-                  {}};
+    record_desc d{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N), keyed_fields(f),
+                  owns_blocks(f), {}};
     for (size_t i = 0; i < N; i++) {
         const field_rule *r = f[i].rule;
         if (!r || (!r->announces && r->read_if == read_test::always))

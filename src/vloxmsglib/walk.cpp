@@ -124,31 +124,10 @@ void check_announced(const walk &w, const node *obj, const void *rec, const reco
     }
 }
 
-// Records of up to this many fields have their members matched in one pass
-// (the largest has 28); the matches live in the fill's stack frame, one
-// frame per level of nesting.
-constexpr uint32_t max_matched_fields = 32;
-
 // Whether member `m` has the key that field `f` reads.
 bool reads(const field_desc &f, const node *m) {
     return f.key.size() == m->key_len && !f.key.empty() &&
            same_bytes(m->key, f.key.data(), f.key.size());
-}
-
-// What the members of one element of an array matched, for the next
-// element, whose members a sender mostly writes with the same keys in the
-// same order: for each position, the member there and the field that read
-// it. The matches an element takes from them are the ones a search would
-// find (a key matches one field at most), only cheaper.
-constexpr uint32_t max_hinted = 24;
-struct member_hints {
-    const node *member[max_hinted];
-    uint8_t field[max_hinted]; // the field's index + 1, 0 for none
-    uint32_t n = 0;            // positions recorded
-};
-
-bool same_key(const node *a, const node *b) {
-    return a->key_len == b->key_len && same_bytes(a->key, b->key, a->key_len);
 }
 
 // The field that reads the member `m`, searched from the field `next` on
@@ -165,39 +144,24 @@ uint32_t field_reading(const record_desc &d, const node *m, uint32_t next) {
 // For every field of `d` that reads a key, the member of the object `obj`
 // that a lookup of the key finds: the first member with that key, whatever
 // its kind. One pass over the members serves every field, where a lookup
-// per field would walk the members once for each. Senders mostly write the
-// members in the order the fields are read, so each member is tried first
-// against the field after the last one matched; in an array's element,
-// first against what the member at its position in the element before
-// matched (`hints`, null for an object of its own). The pass ends as soon
+// per field would walk the members once for each. Each member is tried
+// first against the field after the last one matched. The pass ends as soon
 // as every field has its member. No two fields of a description read the
 // same key (the description tests check it), so every search finds the
 // same field.
-template <bool hinted>
-void match_members(const node *obj, const record_desc &d, const node **found, member_hints *hints) {
+void match_members(const node *obj, const record_desc &d, const node **found) {
     for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
     uint32_t wanted = d.n_keyed;
     uint32_t next = 0;
-    uint32_t p = 0;
-    for (const node *m = obj->u.first; m && wanted > 0; m = m->next, p++) {
-        uint32_t at;
-        if (hinted && p < hints->n && same_key(hints->member[p], m))
-            at = hints->field[p];
-        else
-            at = field_reading(d, m, next);
-        if (hinted && p < max_hinted) {
-            hints->member[p] = m;
-            hints->field[p] = static_cast<uint8_t>(at);
-        }
+    for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
+        const uint32_t at = field_reading(d, m, next);
         if (at != 0 && !found[at - 1]) {
             found[at - 1] = m;
             wanted--;
             next = at < d.n_fields ? at : 0;
         }
     }
-    if (hinted)
-        hints->n = p < max_hinted ? p : max_hinted;
 }
 
 // The member found for a field, if it has the kind the field reads.
@@ -222,56 +186,58 @@ node_kind kind_read(const field_desc &f) {
     return f.sent == sent_as::one_object ? node_object : node_array;
 }
 
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
-             member_hints *hints = nullptr);
+// The members that the fields of a record read, found as the fields are
+// filled. Senders mostly write the members in the order of the fields: while each member so far was
+// the one its field read, the next member is the next field's when it has that field's key, since
+// no member before it can have that key (each was the first member of an earlier field's key, and
+// no two fields read the same key). At the first field where that does not hold (a member out of
+// order, a key sent twice, a key that no field reads, a field not sent),
+// one pass over the members finds the member of every field.
+class members_read {
+  public:
+    members_read(const node *obj, const record_desc &d)
+        : obj_(obj && obj->kind == node_object ? obj : nullptr), d_(d),
+          next_(obj_ ? obj_->u.first : nullptr) {}
 
-// A flat element record (record_desc::flat) from the element `e`, its fields
-// filled as their members come, in one pass: no field of it allocates
-// anything but its own text, so the order does not matter. Each member's
-// field comes from the hints, or a search; the first member with a key is
-// the field's; the fields that no member filled keep their absent values,
-// a number text its "0".
-void fill_flat(const node *e, void *rec, const record_desc &d, member_hints &hints) {
-    uint32_t filled = 0; // a bit for each field
-    if (e->kind == node_object) {
-        uint32_t wanted = d.n_keyed;
-        uint32_t next = 0;
-        uint32_t p = 0;
-        for (const node *m = e->u.first; m && wanted > 0; m = m->next, p++) {
-            uint32_t at;
-            if (p < hints.n && same_key(hints.member[p], m))
-                at = hints.field[p];
-            else
-                at = field_reading(d, m, next);
-            if (p < max_hinted) {
-                hints.member[p] = m;
-                hints.field[p] = static_cast<uint8_t>(at);
+    // The member that field `i` reads: the first with its key, of any kind;
+    // null when none. Asked at most once for each field (a second answer
+    // could be a later member of the same key).
+    const node *of(uint32_t i) {
+        if (!searched_) {
+            if (next_ && reads(d_.fields[i], next_)) {
+                const node *m = next_;
+                next_ = m->next;
+                return m;
             }
-            if (at == 0 || (filled & (1u << (at - 1))))
-                continue;
-            filled |= 1u << (at - 1);
-            wanted--;
-            next = at < d.n_fields ? at : 0;
-            const field_desc &f = d.fields[at - 1];
-            switch (f.kind) {
-            case field_kind::text:
-                store_text(of_kind(m, node_string), &field_at<char *>(rec, f.offset));
-                break;
-            case field_kind::number_text:
-                store_number_text(of_kind(m, node_number), &field_at<char *>(rec, f.offset));
-                break;
-            default:
-                store_int(of_kind(m, node_number), &field_at<int32_t>(rec, f.offset));
-                break;
-            }
+            if (!obj_)
+                return nullptr;
+            // The only field with a key needs one lookup, not the pass.
+            if (d_.n_keyed == 1)
+                return first_with_key(d_.fields[i]);
+            match_members(obj_, d_, found_);
+            searched_ = true;
         }
-        hints.n = p < max_hinted ? p : max_hinted;
+        return found_[i];
     }
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        if (d.fields[i].kind == field_kind::number_text && !(filled & (1u << i)))
-            store_number_text(nullptr, &field_at<char *>(rec, d.fields[i].offset));
+    // The same, if it has the kind `kind`.
+    const node *of(uint32_t i, node_kind kind) { return of_kind(of(i), kind); }
+
+  private:
+    const node *first_with_key(const field_desc &f) const {
+        for (const node *m = obj_->u.first; m; m = m->next) {
+            if (reads(f, m))
+                return m;
+        }
+        return nullptr;
     }
-}
+    const node *obj_; // null when the node is no object
+    const record_desc &d_;
+    const node *next_; // the member after the last one read
+    bool searched_ = false;
+    const node *found_[max_fields];
+};
+
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from);
 
 // The record array of the array node `arr` for field `f` of `rec`: the
 // count, its length, first; then, unless the array is empty and its rule
@@ -289,15 +255,12 @@ int32_t fill_array(const walk &w, const node *arr, void *rec, const field_desc &
     if (!block.opened())
         return fail_no_memory(w, __LINE__);
     int32_t rc = VLOX_OK;
-    member_hints hints;
     for (const node *e = arr->u.first; e && rc == VLOX_OK; e = e->next) {
         void *elem = block.next();
         if (!elem)
             rc = fail_no_memory(w, __LINE__);
-        else if (f.sub->flat)
-            fill_flat(e, elem, *f.sub, hints);
         else
-            rc = fill(w, e, elem, *f.sub, 0, &hints);
+            rc = fill(w, e, elem, *f.sub, 0);
     }
     (void)block.close(static_cast<char *>(rec) + f.offset);
     return rc;
@@ -363,41 +326,25 @@ int32_t fill_ruled(const walk &w, const node *obj, void *rec, const record_desc 
 // The fields of `d` from index `from` on, in the description's order,
 // whatever the members' order, so that the allocations come in the order of
 // the fields. The first failure ends the fill.
-int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from,
-             member_hints *hints) {
-    const node *matched[max_matched_fields];
-    // One member a record reads is looked up as it is needed.
-    const bool one_pass =
-        obj && obj->kind == node_object && d.n_keyed > 1 && d.n_fields <= max_matched_fields;
-    if (one_pass && hints)
-        match_members<true>(obj, d, matched, hints);
-    else if (one_pass)
-        match_members<false>(obj, d, matched, nullptr);
-    // The member that field i reads, of any kind, or null.
-    auto found = [&](uint32_t i) {
-        return one_pass ? matched[i] : tree_get(obj, d.fields[i].key, kind_read(d.fields[i]));
-    };
-    // The same, of the kind `kind`.
-    auto member = [&](uint32_t i, node_kind kind) {
-        return one_pass ? of_kind(matched[i], kind) : tree_get(obj, d.fields[i].key, kind);
-    };
+int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, uint32_t from) {
+    members_read members(obj, d);
     for (uint32_t i = from; i < d.n_fields; i++) {
         const field_desc &f = d.fields[i];
         int32_t rc = VLOX_OK;
         if (f.rule || f.sent != sent_as::kind) {
             const bool has_alt = i + 1 < d.n_fields && d.fields[i + 1].sent == sent_as::other_key;
-            rc = fill_ruled(w, obj, rec, d, f, f.key.empty() ? nullptr : found(i),
-                            has_alt ? found(i + 1) : nullptr);
+            const node *m = f.key.empty() ? nullptr : members.of(i);
+            rc = fill_ruled(w, obj, rec, d, f, m, has_alt ? members.of(i + 1) : nullptr);
         } else {
             switch (f.kind) {
             case field_kind::text:
-                store_text(member(i, node_string), &field_at<char *>(rec, f.offset));
+                store_text(members.of(i, node_string), &field_at<char *>(rec, f.offset));
                 break;
             case field_kind::number_text:
-                store_number_text(member(i, node_number), &field_at<char *>(rec, f.offset));
+                store_number_text(members.of(i, node_number), &field_at<char *>(rec, f.offset));
                 break;
             case field_kind::integer:
-                store_int(member(i, node_number), &field_at<int32_t>(rec, f.offset));
+                store_int(members.of(i, node_number), &field_at<int32_t>(rec, f.offset));
                 break;
             case field_kind::self_text:
                 if (obj && obj->kind == node_string)
@@ -406,12 +353,12 @@ int32_t fill(const walk &w, const node *obj, void *rec, const record_desc &d, ui
             case field_kind::record:
                 if (f.key.empty()) {
                     rc = fill(w, obj, static_cast<char *>(rec) + f.offset, *f.sub, 0);
-                } else if (const node *sub = member(i, node_object)) {
+                } else if (const node *sub = members.of(i, node_object)) {
                     rc = fill(w, sub, static_cast<char *>(rec) + f.offset, *f.sub, 0);
                 }
                 break;
             case field_kind::array:
-                if (const node *arr = member(i, node_array))
+                if (const node *arr = members.of(i, node_array))
                     rc = fill_array(w, arr, rec, f);
                 break;
             }

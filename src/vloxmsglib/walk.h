@@ -11,6 +11,8 @@
 #include "tree.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 struct vlox_json_msg;
@@ -85,11 +87,47 @@ void free_record(void *rec, const record_desc &d) noexcept;
 // (null: the key absent or of another kind): an owned copy of a string, the
 // decimal text of a number ("0" when absent), the low 32 bits of a number
 // (0 when absent).
-void store_text(const node *v, char **field) noexcept;
+inline void store_text(const node *v, char **field) noexcept;
 void store_number_text(const node *v, char **field) noexcept;
 void store_int(const node *v, int32_t *field) noexcept;
 // Owned copy of a tree string (the element itself of an array of strings).
-void copy_node_text(char **field, const node *str) noexcept;
+inline void copy_node_text(char **field, const node *str) noexcept;
+
+// A record's text of `n` bytes: a block of whole words (text_block), its
+// last word zero before the text and its NUL are copied in; null on
+// exhaustion. The block needs no zero fill of its own (which the compiler
+// would turn into calloc, glibc's slow path without tcache). Inline, as the
+// fill stores most of a record's fields through it.
+inline char *text_copy(const char *src, size_t n) noexcept {
+    if (n >= static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    const size_t size = text_block(n + 1);
+    auto *copy = static_cast<char *>(std::malloc(size));
+    if (!copy)
+        return nullptr;
+    std::memset(copy + size - sizeof(text_word), 0, sizeof(text_word));
+    *copy_short(copy, src, n) = '\0';
+    return copy;
+}
+
+// Reports a text that could not be copied ("[my_strcpy][line] Error, out of
+// memory.").
+void report_text_exhausted() noexcept;
+
+inline void copy_node_text(char **field, const node *str) noexcept {
+    // Tree strings carry their length and are already cut at a NUL.
+    char *copy = text_copy(str->u.str, str->len);
+    if (!copy)
+        report_text_exhausted();
+    *field = copy;
+}
+
+inline void store_text(const node *v, char **field) noexcept {
+    if (v)
+        copy_node_text(field, v);
+    else
+        *field = nullptr;
+}
 
 } // namespace vlox
 
