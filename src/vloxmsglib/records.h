@@ -213,8 +213,12 @@ constexpr record_desc make_record(const field_desc (&f)[N]) {
     static_assert(alignof(T) <= alignof(void *),
                   "a record needs no more than a pointer's alignment");
     static_assert(N <= max_fields, "a description has at most max_fields fields");
-    record_desc d{static_cast<uint32_t>(sizeof(T)), f, static_cast<uint32_t>(N), keyed_fields(f),
-                  owns_blocks(f), {}};
+    record_desc d{static_cast<uint32_t>(sizeof(T)),
+                  f,
+                  static_cast<uint32_t>(N),
+                  keyed_fields(f),
+                  owns_blocks(f),
+                  {}};
     for (size_t i = 0; i < N; i++) {
         const field_rule *r = f[i].rule;
         if (!r || (!r->announces && r->read_if == read_test::always))
