@@ -1,6 +1,9 @@
 # The vloxmsg tool as a user runs it: options, type names, standard input,
 # "--", the reasons of unreadable input and of failed writes, --describe of
-# every registered type, --schema and --check.
+# every registered type, --schema and --check (several files, file names,
+# JSON output, the findings of their own). The man page describes the
+# options: --help lists the same ones, the tool accepts each, and the
+# README names no other.
 #   cmake -DTOOL=vloxmsg -DVERSION=1.0.0 -DEXAMPLES=examples [-DEMULATOR=a|b|c]
 #         -DSCRATCH=dir -P tool_cli.cmake
 # EMULATOR (its words separated by |) runs the tool of a cross build.
@@ -153,7 +156,7 @@ expect("--describe 999999" 1 "^$" "message type 999999 is not read by this libra
 # read (exit status 1), a usage error.
 run(--schema 6002)
 expect("--schema 6002" 0
-  "^{\n  \"[$]schema\": \"https://json-schema.org/draft/2020-12/schema\",\n  \"title\": \"6002 weather_info\",\n"
+  "^{\n  \"[$]schema\": \"https://json-schema.org/draft/2020-12/schema\",\n  \"[$]id\": \"urn:vloxmsg:${VERSION}:weather_info\",\n  \"[$]anchor\": \"weather_info\",\n  \"title\": \"6002 weather_info\",\n"
   "^$")
 set(by_number "${out}")
 run(--schema weather_info)
@@ -161,7 +164,9 @@ if(NOT out STREQUAL by_number)
   fail("--schema weather_info: not the output of --schema 6002")
 endif()
 run(--schema all)
-expect("--schema all" 0 "\n  \"[$]defs\": {\n    \"weather_city\": {\n" "^$")
+expect("--schema all" 0
+  "^{\n  \"[$]schema\": [^\n]*\n  \"[$]id\": \"urn:vloxmsg:${VERSION}\",\n.*\n  \"[$]defs\": {\n    \"weather_city\": {\n      \"[$]anchor\": \"weather_city\",\n.*\n  \"not\": {}\n}\n$"
+  "^$")
 run(--schema 999999)
 expect("--schema 999999" 1 "^$" "message type 999999 is not read by this library")
 run(--schema)
@@ -169,25 +174,166 @@ expect("--schema" 2 "^$" "^usage: ")
 
 # --check: a sample has no findings (exit status 0), a faulty message one
 # line each (1), from a file, from "-" and from standard input; a text that
-# is not JSON is a finding; unreadable input and usage errors give 2.
+# is not JSON, an empty input, a NUL byte and a type the library does not
+# read are findings of their own; unreadable input and usage errors give 2.
 run(--check 6002 ${sample})
 expect("--check 6002 sample" 0 "^$" "^$")
-set(faulty_lines "^sumnumber: number, read as null \\(the library reads a text here\\)\nresult: object, the parse fails with -3 \\(the library reads an array here\\)\n$")
+set(faulty_lines "sumnumber: number, read as null \\(the library reads a text here\\)\nresult: object, the parse fails with -3 \\(the library reads an array here\\)\n")
 foreach(form "6002;${SCRATCH}/faulty.json" "weather_info;-;INPUT;${SCRATCH}/faulty.json"
-             "6002;INPUT;${SCRATCH}/faulty.json")
+             "6002;INPUT;${SCRATCH}/faulty.json" "--;6002;${SCRATCH}/faulty.json")
   run(--check ${form})
-  expect("--check ${form}" 1 "${faulty_lines}" "^$")
+  expect("--check ${form}" 1 "^${faulty_lines}$" "^$")
 endforeach()
 file(WRITE ${SCRATCH}/not_json.json "{\"result\": [")
 run(--check 6002 ${SCRATCH}/not_json.json)
 expect("--check of a text that is not JSON" 1 "^\\(root\\): not JSON, the parse fails with -3\n$" "^$")
+file(WRITE ${SCRATCH}/blank.json " \n\t")
+run(--check 6002 ${SCRATCH}/blank.json)
+expect("--check of an empty input" 1 "^\\(root\\): empty input, the parse fails with -3\n$" "^$")
+execute_process(COMMAND printf "{\"sumnumber\":\"0\",\"result\":[]}\\000x" OUTPUT_FILE ${SCRATCH}/nul.json)
+run(--check 6002 ${SCRATCH}/nul.json)
+expect("--check of a text with a NUL byte" 1
+  "^\\(root\\): a NUL byte at offset 29, where the library's text ends \\(what follows is not read\\)\n$" "^$")
+# A vertical tab and a form feed between tokens: blanks, as for the library.
+execute_process(COMMAND printf "{\"Result\":\\v[]\\f}" OUTPUT_FILE ${SCRATCH}/blanks.json)
+run(--check 6001 ${SCRATCH}/blanks.json)
+expect("--check of a text with a vertical tab and a form feed" 0 "^$" "^$")
+run(--check 999999 ${sample})
+expect("--check 999999" 1
+  "^\\(root\\): message type 999999 is not read by this library, the parse gives -1\n$" "^$")
 run(--check 6002 ${SCRATCH}/does_not_exist.json)
 expect("--check missing file" 2 "^$" "cannot open '.*does_not_exist.json': No such file or directory")
-run(--check 999999 ${sample})
-expect("--check 999999" 1 "^$" "message type 999999 is not read by this library")
 run(--check no_such_record ${sample})
 expect("--check no_such_record" 2 "^$" "unknown message type 'no_such_record'")
-run(--check 6002 a.json b.json)
-expect("--check TYPE FILE FILE" 2 "^$" "^usage: ")
+run(--check --no-such-option 6002 ${sample})
+expect("--check --no-such-option" 2 "^$" "unknown option '--no-such-option'")
+run(--check --unread)
+expect("--check without TYPE" 2 "^$" "^usage: ")
 
-message(STATUS "vloxmsg: options, names, input, --describe of ${n_rows} types, --schema and --check checked")
+# Several files: every line after "FILE: "; a file that cannot be read
+# gives exit status 2, and the others are still checked.
+run(--check 6002 ${sample} ${SCRATCH}/faulty.json ${SCRATCH}/blank.json)
+string(REPLACE "\n" "\n${SCRATCH}/faulty.json: " prefixed "${faulty_lines}")
+string(REGEX REPLACE "${SCRATCH}/faulty.json: $" "" prefixed "${prefixed}")
+expect("--check of three files" 1
+  "^${SCRATCH}/faulty.json: ${prefixed}${SCRATCH}/blank.json: \\(root\\): empty input, the parse fails with -3\n$" "^$")
+run(--check 6002 ${sample} ${sample})
+expect("--check of two clean files" 0 "^$" "^$")
+run(--check 6002 ${SCRATCH}/does_not_exist.json ${SCRATCH}/faulty.json)
+expect("--check of a missing and a faulty file" 2 "^${SCRATCH}/faulty.json: sumnumber: " "cannot open")
+
+# --unread: the keys that the library does not read, as findings.
+file(WRITE ${SCRATCH}/unread.json "{\"sumnumber\":\"0\",\"result\":[],\"extra\":{\"x\":1}}")
+run(--check 6002 ${SCRATCH}/unread.json)
+expect("--check of a key not read" 0 "^$" "^$")
+run(--check --unread 6002 ${SCRATCH}/unread.json)
+expect("--check --unread" 1 "^extra: not read \\(the library does not read extra here\\)\n$" "^$")
+
+# --format=json: one object a finding, with every member.
+run(--check --format=json 6002 ${SCRATCH}/faulty.json ${SCRATCH}/not_json.json -
+    INPUT ${SCRATCH}/faulty.json)
+expect("--check --format=json" 1 "^{[^\n]*}\n{[^\n]*}\n{[^\n]*}\n{[^\n]*}\n{[^\n]*}\n$" "^$")
+string(REGEX MATCHALL "[^\n]+" objects "${out}")
+list(GET objects 0 first)
+foreach(pair "file;${SCRATCH}/faulty.json" "path;sumnumber" "kind;other_kind" "sent;2"
+             "record;null" "result;-3"
+             "message;number, read as null (the library reads a text here)")
+  list(GET pair 0 member)
+  list(GET pair 1 value)
+  string(JSON got ERROR_VARIABLE json_error GET "${first}" ${member})
+  if(NOT got STREQUAL value)
+    fail("--check --format=json: ${member} is '${got}' (${json_error}), not '${value}'")
+  endif()
+endforeach()
+list(GET objects 2 third)
+string(JSON kind GET "${third}" kind)
+string(JSON path GET "${third}" path)
+string(JSON sent TYPE "${third}" sent)
+if(NOT kind STREQUAL "not_json" OR NOT path STREQUAL "" OR NOT sent STREQUAL "NULL")
+  fail("--check --format=json of a text that is not JSON: ${third}")
+endif()
+list(GET objects 4 last)
+string(JSON file GET "${last}" file)
+if(NOT file STREQUAL "-")
+  fail("--check --format=json of standard input: file '${file}'")
+endif()
+
+# The options: those the man page describes are those --help lists, and
+# the tool accepts each of them; the README names no other.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../tools/vloxmsg.1.in man)
+string(REPLACE "\\-" "-" man "${man}")
+string(REGEX REPLACE ".*\n[.]SH OPTIONS" "" man_options "${man}")
+string(REGEX REPLACE "\n[.]SH EXIT STATUS\n.*" "" man_options "${man_options}")
+string(REGEX REPLACE ".*\n[.]SS \"Options of --check\"\n" "" check_section "${man_options}")
+string(REGEX REPLACE "\n[.]SS \"Other options\"\n.*" "" check_section "${check_section}")
+function(tagged_options text out)
+  string(REGEX MATCHALL "\n[.]TP\n[^\n]+" tagged "${text}")
+  set(names "")
+  foreach(line IN LISTS tagged)
+    string(REGEX MATCHALL "(^|[ \"])--?[a-z]*" found "${line}")
+    foreach(name IN LISTS found)
+      string(REGEX REPLACE "^[ \"]" "" name "${name}")
+      list(APPEND names "${name}")
+    endforeach()
+  endforeach()
+  list(SORT names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+tagged_options("${man_options}" man_names)
+tagged_options("${check_section}" man_check_names)
+run(--help)
+string(REGEX REPLACE ".*\nOptions:\n" "" help_options "${out}")
+string(REGEX REPLACE "\n\n.*" "" help_options "${help_options}")
+string(REGEX MATCHALL "(^|\n)  +-[^\n]+" help_lines "${help_options}")
+set(help_names "")
+foreach(line IN LISTS help_lines)
+  string(REGEX REPLACE "^\n?  +" "" line "${line}")
+  string(REGEX REPLACE "   .*" "" head "${line}")
+  string(REGEX MATCHALL "(^|, )--?[a-z]*" found "${head}")
+  foreach(name IN LISTS found)
+    string(REGEX REPLACE "^, " "" name "${name}")
+    list(APPEND help_names "${name}")
+  endforeach()
+endforeach()
+list(SORT help_names)
+list(LENGTH man_names n_options)
+if(n_options LESS 9 OR NOT man_names STREQUAL help_names)
+  fail("the man page describes the options '${man_names}', --help lists '${help_names}'")
+endif()
+foreach(name IN LISTS man_names)
+  list(FIND man_check_names "${name}" of_check)
+  if(name STREQUAL "--format")
+    set(args --check --format=json 6002 ${sample})
+  elseif(NOT of_check EQUAL -1)
+    set(args --check ${name} 6002 ${sample})
+  elseif(name MATCHES "^--(describe|schema|check)$")
+    set(args ${name} 6002 ${sample})
+    if(NOT name STREQUAL "--check")
+      list(REMOVE_AT args 2)
+    endif()
+  elseif(name STREQUAL "--")
+    set(args -- 6002 ${sample})
+  else()
+    set(args ${name})
+  endif()
+  run(${args})
+  if(NOT rc EQUAL 0 OR err MATCHES "unknown option")
+    fail("vloxmsg ${args}: the option ${name} of the man page is not accepted")
+  endif()
+endforeach()
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
+string(REGEX REPLACE ".*\n## The command-line tool\n" "" readme_tool "${readme}")
+string(REGEX REPLACE "\n## .*" "" readme_tool "${readme_tool}")
+string(REGEX MATCHALL "--[a-z]+" readme_names "${readme_tool}")
+list(REMOVE_DUPLICATES readme_names)
+foreach(name IN LISTS readme_names)
+  list(FIND man_names "${name}" described)
+  if(described EQUAL -1)
+    fail("the README's section on the tool names ${name}, which the man page does not describe")
+  endif()
+endforeach()
+if(NOT readme_tool MATCHES "man vloxmsg")
+  fail("the README's section on the tool does not point to the man page")
+endif()
+
+message(STATUS "vloxmsg: options (${n_options} in the man page and --help), names, input, --describe of ${n_rows} types, --schema and --check checked")

@@ -52,6 +52,22 @@ struct json_doc {
 
 namespace {
 
+// The blanks of YAJL's lexer.
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A string as read: the text that the library holds, whether that is the
+// text as sent, and the string as written.
+struct string_read {
+    const char *text;
+    uint32_t len;
+    bool exact;
+    bool cut;
+    const char *src;
+    uint32_t src_len;
+};
+
 // An open container and the last value placed into it.
 struct open_container {
     json_value *container;
@@ -72,9 +88,9 @@ class reader {
   private:
     bool fail(const char *what) noexcept;
     bool skip() noexcept;
-    bool read_string(const char **text, uint32_t *len) noexcept;
-    bool read_value(const char *key, uint32_t key_len, bool *opened) noexcept;
-    json_value *place(json_kind kind, const char *key, uint32_t key_len) noexcept;
+    bool read_string(string_read *out) noexcept;
+    bool read_value(const string_read *key, bool *opened) noexcept;
+    json_value *place(json_kind kind, const string_read *key) noexcept;
     bool push(json_value *c) noexcept;
     bool close_containers() noexcept;
 
@@ -108,7 +124,7 @@ bool reader::fail(const char *what) noexcept {
 // Passes over blanks and comments.
 bool reader::skip() noexcept {
     for (;;) {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r'))
+        while (p_ < end_ && is_blank(*p_))
             p_++;
         if (end_ - p_ < 2 || p_[0] != '/')
             return true;
@@ -170,9 +186,12 @@ char *put_utf8(char *out, unsigned long cp) {
 }
 
 // A string at the opening quote: its text in place when it has no escape,
-// else decoded into the arena (never longer than as written) and cut at its
-// first NUL.
-bool reader::read_string(const char **text, uint32_t *len) noexcept {
+// else decoded into the arena (never longer than as written) as YAJL
+// decodes it, and cut at its first NUL. A high surrogate followed by any
+// \u escape makes one code point with it by YAJL's formula (the one of a
+// pair when the second is a low surrogate), one followed by anything else
+// is '?'; a low surrogate alone is encoded as if it were a code point.
+bool reader::read_string(string_read *out) noexcept {
     const char *q = ++p_;
     bool escaped = false;
     while (q < end_ && *q != '"') {
@@ -190,16 +209,20 @@ bool reader::read_string(const char **text, uint32_t *len) noexcept {
     // comparison one that always fails.
     if (raw / 2 > UINT32_MAX / 2)
         return fail("string too long");
+    out->src = p_ - 1;
+    out->src_len = static_cast<uint32_t>(raw + 2);
+    out->exact = true;
+    out->cut = false;
     if (!escaped) {
-        *text = p_;
-        *len = static_cast<uint32_t>(raw);
+        out->text = p_;
+        out->len = static_cast<uint32_t>(raw);
         p_ = q + 1;
         return true;
     }
-    char *out = static_cast<char *>(doc_->alloc(raw + 1));
-    if (!out)
+    char *text = static_cast<char *>(doc_->alloc(raw + 1));
+    if (!text)
         return fail("out of memory");
-    char *o = out;
+    char *o = text;
     const char *s = p_;
     while (s < q) {
         if (*s != '\\') {
@@ -231,14 +254,21 @@ bool reader::read_string(const char **text, uint32_t *len) noexcept {
                 return fail("bad \\u escape");
             }
             s += 4;
-            if (cp >= 0xD800 && cp < 0xDC00) {
-                long low = q - s >= 6 && s[0] == '\\' && s[1] == 'u' ? hex4(s + 2) : -1;
-                if (low >= 0xDC00 && low < 0xE000) {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    s += 6;
-                } else {
-                    cp = '?';
+            if ((cp & 0xFC00) == 0xD800) {
+                long second = q - s >= 6 && s[0] == '\\' && s[1] == 'u' ? hex4(s + 2) : -1;
+                if (second < 0) {
+                    *o++ = '?';
+                    out->exact = false;
+                    break;
                 }
+                out->exact &= (second & 0xFC00) == 0xDC00;
+                cp = ((cp & 0x3F) << 10) | ((((cp >> 6) & 0xF) + 1) << 16) | (second & 0x3FF);
+                s += 6;
+            } else if ((cp & 0xFC00) == 0xDC00) {
+                out->exact = false;
+            } else if (cp == 0) {
+                out->exact = false;
+                out->cut = true;
             }
             o = put_utf8(o, static_cast<unsigned long>(cp));
             break;
@@ -249,14 +279,15 @@ bool reader::read_string(const char **text, uint32_t *len) noexcept {
         }
     }
     *o = '\0';
-    *text = out;
-    *len = static_cast<uint32_t>(std::strlen(out));
+    out->text = text;
+    // Cut at the first NUL, which only an escape can give.
+    out->len = static_cast<uint32_t>(std::strlen(text));
     p_ = q + 1;
     return true;
 }
 
 // A new value, the next of the innermost open container or the root.
-json_value *reader::place(json_kind kind, const char *key, uint32_t key_len) noexcept {
+json_value *reader::place(json_kind kind, const string_read *key) noexcept {
     auto *v = static_cast<json_value *>(doc_->alloc(sizeof(json_value)));
     if (!v) {
         fail("out of memory");
@@ -264,8 +295,14 @@ json_value *reader::place(json_kind kind, const char *key, uint32_t key_len) noe
     }
     std::memset(v, 0, sizeof *v);
     v->kind = kind;
-    v->key = key;
-    v->key_len = key_len;
+    v->key_exact = true;
+    if (key) {
+        v->key = key->text;
+        v->key_len = key->len;
+        v->key_exact = key->exact;
+        v->key_src = key->src;
+        v->key_src_len = key->src_len;
+    }
     if (depth_ == 0) {
         doc_->root = v;
         return v;
@@ -296,28 +333,31 @@ bool reader::push(json_value *c) noexcept {
 
 // One value at p_ (after its key, for a member): a scalar, or the opening of
 // a container, which is pushed (`*opened`).
-bool reader::read_value(const char *key, uint32_t key_len, bool *opened) noexcept {
+bool reader::read_value(const string_read *key, bool *opened) noexcept {
     *opened = false;
     if (p_ == end_)
         return fail("a value expected");
     char c = *p_;
     json_value *v = nullptr;
     if (c == '{' || c == '[') {
-        v = place(c == '{' ? json_kind::object : json_kind::array, key, key_len);
+        v = place(c == '{' ? json_kind::object : json_kind::array, key);
         p_++;
         *opened = true;
         return v && push(v);
     }
     if (c == '"') {
-        const char *text;
-        uint32_t len;
-        if (!read_string(&text, &len))
+        string_read str;
+        if (!read_string(&str))
             return false;
-        v = place(json_kind::string, key, key_len);
+        v = place(json_kind::string, key);
         if (!v)
             return false;
-        v->text = text;
-        v->len = len;
+        v->text = str.text;
+        v->len = str.len;
+        v->exact = str.exact;
+        v->cut = str.cut;
+        v->src = str.src;
+        v->src_len = str.src_len;
         return true;
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
@@ -325,11 +365,13 @@ bool reader::read_value(const char *key, uint32_t key_len, bool *opened) noexcep
         while (q < end_ && (*q == '-' || *q == '+' || *q == '.' || *q == 'e' || *q == 'E' ||
                             (*q >= '0' && *q <= '9')))
             q++;
-        v = place(json_kind::number, key, key_len);
+        v = place(json_kind::number, key);
         if (!v)
             return false;
         v->text = p_;
         v->len = static_cast<uint32_t>(q - p_);
+        v->src = v->text;
+        v->src_len = v->len;
         p_ = q;
         return true;
     }
@@ -342,8 +384,13 @@ bool reader::read_value(const char *key, uint32_t key_len, bool *opened) noexcep
     for (const auto &l : literals) {
         size_t n = std::strlen(l.word);
         if (static_cast<size_t>(end_ - p_) >= n && std::memcmp(p_, l.word, n) == 0) {
+            v = place(l.kind, key);
+            if (!v)
+                return false;
+            v->src = p_;
+            v->src_len = static_cast<uint32_t>(n);
             p_ += n;
-            return place(l.kind, key, key_len) != nullptr;
+            return true;
         }
     }
     return fail("a value expected");
@@ -383,12 +430,12 @@ bool reader::read() noexcept {
     for (;;) {
         // A value is due: the root, the first in a container just opened, or
         // the one after a comma.
-        const char *key = nullptr;
-        uint32_t key_len = 0;
-        if (depth_ > 0 && stack_[depth_ - 1].container->kind == json_kind::object) {
+        string_read key;
+        bool member = depth_ > 0 && stack_[depth_ - 1].container->kind == json_kind::object;
+        if (member) {
             if (p_ == end_ || *p_ != '"')
                 return fail("a key expected");
-            if (!read_string(&key, &key_len) || !skip())
+            if (!read_string(&key) || !skip())
                 return false;
             if (p_ == end_ || *p_ != ':')
                 return fail("':' expected");
@@ -397,7 +444,7 @@ bool reader::read() noexcept {
                 return false;
         }
         bool opened;
-        if (!read_value(key, key_len, &opened))
+        if (!read_value(member ? &key : nullptr, &opened))
             return false;
         if (opened) {
             if (!skip())

@@ -14,6 +14,10 @@ namespace vlox_tool {
 namespace {
 
 constexpr const char schema_uri[] = "https://json-schema.org/draft/2020-12/schema";
+// The URI of the schemas of this version (--schema all): a type's schema is
+// the fragment of its record's name ("urn:vloxmsg:1.0.0#weather_info"); on
+// its own (--schema TYPE), it is "urn:vloxmsg:1.0.0:weather_info".
+#define schema_id "urn:vloxmsg:" VLOXMSG_VERSION
 
 // Writes JSON with one member or element per line, indented two blanks a
 // level.
@@ -133,7 +137,7 @@ class schema_writer {
 
     // The members of the object schema of a record: type, properties,
     // required, the conditions.
-    void object_members(const vlox::record_desc &d, bool may_be_text) noexcept;
+    void object_members(const vlox::record_desc &d, bool may_be_text, bool nullable) noexcept;
 
   private:
     void properties(const vlox::record_desc &d) noexcept;
@@ -141,14 +145,17 @@ class schema_writer {
     void conditions(const vlox::record_desc &d) noexcept;
     bool has_required(const vlox::record_desc &d) const noexcept;
     bool has_conditions(const vlox::record_desc &d) const noexcept;
-    void property(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
-    void field_members(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
+    void property(const vlox::record_desc &d, const vlox::field_desc &f, bool nullable) noexcept;
+    void field_members(const vlox::record_desc &d, const vlox::field_desc &f,
+                       bool nullable) noexcept;
+    void type(const char *kind, bool also_text, bool nullable) noexcept;
     void description(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
     void reads_as(std::string_view key, int32_t value) noexcept;
     void require(std::string_view key) noexcept;
     void member_is_array(std::string_view key) noexcept;
     void condition(const vlox::record_desc &d, const vlox::field_rule &r) noexcept;
-    void unread(const vlox::record_desc &d, const vlox::field_desc &f) noexcept;
+    void empty(const vlox::field_desc &f) noexcept;
+    void empty_members(const vlox::record_desc &d) noexcept;
 
     json_writer &w_;
     const row &row_;
@@ -176,23 +183,22 @@ void each_member(const vlox::record_desc &d, F &&fn) {
     }
 }
 
-// Whether the record reads any key (an anyOf of them must not be empty).
-bool holds_keys(const vlox::record_desc &d) {
-    bool any = false;
-    each_member(d, [&any](const vlox::record_desc &, const vlox::field_desc &,
-                          const vlox::field_desc *) { any = true; });
-    return any;
+// Whether a record's field makes its key required in a schema: the parse
+// fails without it, or the library reports its absence.
+bool required_key(const vlox::field_rule &r) {
+    return is_required(r) || r.missing == vlox::when_missing::reported;
 }
 
-void schema_writer::object_members(const vlox::record_desc &d, bool may_be_text) noexcept {
-    if (may_be_text) {
-        w_.begin_array("type");
-        w_.string(nullptr, "object");
-        w_.string(nullptr, "string");
-        w_.end_array();
-    } else {
-        w_.string("type", "object");
-    }
+// Whether a JSON null may stand for the field: the library reads it as an
+// absent key, and reads an absent key without a failure or a report (a key
+// with another read in its place may be null when that one is sent).
+bool nullable_field(const vlox::field_desc &f, const vlox::field_desc *alt) {
+    return alt || !required_key(rule_of(f));
+}
+
+void schema_writer::object_members(const vlox::record_desc &d, bool may_be_text,
+                                   bool nullable) noexcept {
+    type("object", may_be_text, nullable);
     w_.begin_object("properties");
     properties(d);
     w_.end_object();
@@ -208,23 +214,39 @@ void schema_writer::object_members(const vlox::record_desc &d, bool may_be_text)
     }
 }
 
+// "type": the kind, with "string" and "null" when they may stand too.
+void schema_writer::type(const char *kind, bool also_text, bool nullable) noexcept {
+    if (!also_text && !nullable) {
+        w_.string("type", kind);
+        return;
+    }
+    w_.begin_array("type");
+    w_.string(nullptr, kind);
+    if (also_text)
+        w_.string(nullptr, "string");
+    if (nullable)
+        w_.string(nullptr, "null");
+    w_.end_array();
+}
+
 // Every field read without a condition; a field read only under one has
 // its schema in the condition.
 void schema_writer::properties(const vlox::record_desc &d) noexcept {
     each_member(d, [this](const vlox::record_desc &owner, const vlox::field_desc &f,
-                          const vlox::field_desc *) {
+                          const vlox::field_desc *alt) {
         if (!is_conditional(f))
-            property(owner, f);
+            property(owner, f, nullable_field(f, alt));
     });
 }
 
-// The keys without which the parse fails. A key with another one read in
-// its place is required in the condition on the two.
+// The keys without which the parse fails or the library reports an error.
+// A key with another one read in its place is required in the condition on
+// the two.
 bool schema_writer::has_required(const vlox::record_desc &d) const noexcept {
     bool any = false;
     each_member(d, [&any](const vlox::record_desc &, const vlox::field_desc &f,
                           const vlox::field_desc *alt) {
-        any |= !alt && !is_conditional(f) && is_required(rule_of(f));
+        any |= !alt && !is_conditional(f) && required_key(rule_of(f));
     });
     return any;
 }
@@ -232,7 +254,7 @@ bool schema_writer::has_required(const vlox::record_desc &d) const noexcept {
 void schema_writer::required(const vlox::record_desc &d) noexcept {
     each_member(d, [this](const vlox::record_desc &, const vlox::field_desc &f,
                           const vlox::field_desc *alt) {
-        if (!alt && !is_conditional(f) && is_required(rule_of(f)))
+        if (!alt && !is_conditional(f) && required_key(rule_of(f)))
             w_.string(nullptr, f.key);
     });
 }
@@ -245,9 +267,10 @@ bool schema_writer::has_conditions(const vlox::record_desc &d) const noexcept {
 }
 
 // A field read only under a condition: its schema when the condition
-// holds, and when it does not, nothing that the library would read from it.
-// A key with another read in its place when it is no array: the other key's
-// schema when it is none.
+// holds, and when it does not, nothing beyond what the record holds
+// without it. A key with another read in its place when it is no array:
+// when it is an array, the other one sends nothing; else it is null (or
+// absent) and the other key's schema holds.
 void schema_writer::conditions(const vlox::record_desc &d) noexcept {
     each_member(d, [this](const vlox::record_desc &owner, const vlox::field_desc &f,
                           const vlox::field_desc *alt) {
@@ -259,15 +282,23 @@ void schema_writer::conditions(const vlox::record_desc &d) noexcept {
             w_.end_object();
             w_.begin_object("then");
             w_.begin_object("properties");
-            property(owner, f);
+            property(owner, f, nullable_field(f, alt));
             w_.end_object();
-            if (is_required(r))
+            if (required_key(r))
                 require(f.key);
             w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
             w_.begin_key_object(f.key);
-            unread(owner, f);
+            char cond[160];
+            condition_words(owner, r, cond, sizeof cond);
+            text_buffer t;
+            t.add("Not read unless ");
+            t.add(cond);
+            t.add(": nothing beyond what the record holds without it (null, 0, an empty list "
+                  "or object).");
+            w_.string("description", t.text());
+            empty(f);
             w_.end_object();
             w_.end_object();
             w_.end_object();
@@ -278,11 +309,22 @@ void schema_writer::conditions(const vlox::record_desc &d) noexcept {
             w_.begin_object("if");
             member_is_array(f.key);
             w_.end_object();
+            w_.begin_object("then");
+            w_.begin_object("properties");
+            w_.begin_key_object(alt->key);
+            w_.string("description", "Not read when the key it stands in for is an array.");
+            empty(*alt);
+            w_.end_object();
+            w_.end_object();
+            w_.end_object();
             w_.begin_object("else");
             w_.begin_object("properties");
-            property(owner, *alt);
+            w_.begin_key_object(f.key);
+            w_.string("type", "null");
             w_.end_object();
-            if (is_required(rule_of(f)))
+            property(owner, *alt, !required_key(rule_of(f)));
+            w_.end_object();
+            if (required_key(rule_of(f)))
                 require(alt->key);
             w_.end_object();
             w_.end_object();
@@ -351,41 +393,64 @@ void schema_writer::condition(const vlox::record_desc &d, const vlox::field_rule
     }
 }
 
-// Nothing the library would read for the field: no value of its kind, no
-// array with elements, no object with a key it reads.
-void schema_writer::unread(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
-    char cond[160];
-    condition_words(d, rule_of(f), cond, sizeof cond);
-    text_buffer t;
-    t.add("Not read unless ");
-    t.add(cond);
-    t.add(": nothing here that the library would read.");
-    w_.string("description", t.text());
-    w_.begin_object("not");
-    json_kind kind = read_kind(f);
-    w_.string("type", json_kind_name(kind));
-    if (kind == json_kind::array) {
-        w_.integer("minItems", 1);
-    } else if (kind == json_kind::object && holds_keys(*f.sub)) {
-        w_.begin_array("anyOf");
-        each_member(*f.sub, [this](const vlox::record_desc &, const vlox::field_desc &k,
-                                   const vlox::field_desc *alt) {
-            for (const vlox::field_desc *key : {&k, alt}) {
-                if (!key)
-                    continue;
-                w_.begin_object();
-                require(key->key);
-                w_.end_object();
-            }
-        });
-        w_.end_array();
+// A value that the record holds as its absent value, for a field that the
+// library does not read: null, or 0 for a number, an empty array, an
+// object whose keys send nothing either.
+void schema_writer::empty(const vlox::field_desc &f) noexcept {
+    w_.begin_array("anyOf");
+    w_.begin_object();
+    w_.string("type", "null");
+    w_.end_object();
+    switch (f.kind) {
+    case vlox::field_kind::text:
+    case vlox::field_kind::self_text:
+        break;
+    case vlox::field_kind::number_text:
+    case vlox::field_kind::integer:
+        w_.begin_object();
+        w_.integer("const", 0);
+        w_.end_object();
+        break;
+    case vlox::field_kind::record:
+        w_.begin_object();
+        w_.string("type", "object");
+        empty_members(*f.sub);
+        w_.end_object();
+        break;
+    case vlox::field_kind::array:
+        w_.begin_object();
+        if (f.sent == vlox::sent_as::one_object) {
+            w_.string("type", "object");
+            empty_members(*f.sub);
+        } else {
+            w_.string("type", "array");
+            w_.integer("maxItems", 0);
+        }
+        w_.end_object();
+        break;
     }
+    w_.end_array();
+}
+
+void schema_writer::empty_members(const vlox::record_desc &d) noexcept {
+    w_.begin_object("properties");
+    each_member(d, [this](const vlox::record_desc &, const vlox::field_desc &k,
+                          const vlox::field_desc *alt) {
+        for (const vlox::field_desc *key : {&k, alt}) {
+            if (!key)
+                continue;
+            w_.begin_key_object(key->key);
+            empty(*key);
+            w_.end_object();
+        }
+    });
     w_.end_object();
 }
 
-void schema_writer::property(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
+void schema_writer::property(const vlox::record_desc &d, const vlox::field_desc &f,
+                             bool nullable) noexcept {
     w_.begin_key_object(f.key);
-    field_members(d, f);
+    field_members(d, f, nullable);
     w_.end_object();
 }
 
@@ -396,6 +461,17 @@ void schema_writer::description(const vlox::record_desc &d, const vlox::field_de
         t.sentence(integer_note);
     else if (f.kind == vlox::field_kind::number_text)
         t.sentence(number_text_note);
+    if (f.kind == vlox::field_kind::integer) {
+        if (const code_rule *c = code_rule_of(row_, f)) {
+            t.sentence("The message's own code stores ");
+            t.add_int(c->sent);
+            t.add(" as ");
+            t.add_int(c->stored);
+            t.add(" (");
+            t.add(c->consequence);
+            t.add(").");
+        }
+    }
     if (is_conditional(f)) {
         char cond[160];
         condition_words(d, r, cond, sizeof cond);
@@ -408,7 +484,7 @@ void schema_writer::description(const vlox::record_desc &d, const vlox::field_de
         t.add_int(row_.missing_result);
         t.add(".");
     } else if (r.missing == vlox::when_missing::reported) {
-        t.sentence("Without it the library reports an error and goes on.");
+        t.sentence("Required: without it the library reports an error (and goes on).");
     }
     if (r.not_empty) {
         t.sentence("An empty array fails the parse too.");
@@ -420,62 +496,93 @@ void schema_writer::description(const vlox::record_desc &d, const vlox::field_de
         t.add(counted);
         t.add(": when the two differ, the library warns (\"");
         t.add(r.warning);
-        t.add("\") and counts the elements.");
+        t.add("\") and counts the elements, which no schema states.");
     }
     if (f.sent == vlox::sent_as::one_object)
         t.sentence("The one element of the record's list.");
+    if (f.kind == vlox::field_kind::text || f.kind == vlox::field_kind::self_text)
+        t.sentence("No U+0000 and no unpaired surrogate: the library's texts hold neither.");
     if (!t.empty())
         w_.string("description", t.text());
 }
 
-void schema_writer::field_members(const vlox::record_desc &d, const vlox::field_desc &f) noexcept {
+// A text without U+0000 and without an unpaired surrogate.
+constexpr const char text_pattern[] = "^[^\\u0000\\ud800-\\udfff]*$";
+
+void schema_writer::field_members(const vlox::record_desc &d, const vlox::field_desc &f,
+                                  bool nullable) noexcept {
     description(d, f);
     switch (f.kind) {
     case vlox::field_kind::text:
     case vlox::field_kind::self_text:
-        w_.string("type", "string");
+        type("string", false, nullable);
+        w_.string("pattern", text_pattern);
         return;
     case vlox::field_kind::number_text:
-        w_.string("type", "integer");
+        type("integer", false, nullable);
         w_.integer("minimum", INT64_MIN);
         w_.integer("maximum", INT64_MAX);
         return;
     case vlox::field_kind::integer:
-        w_.string("type", "integer");
+        type("integer", false, nullable);
         w_.integer("minimum", INT32_MIN);
         w_.integer("maximum", INT32_MAX);
+        if (const code_rule *c = code_rule_of(row_, f)) {
+            w_.begin_object("not");
+            w_.integer("const", c->sent);
+            w_.end_object();
+        }
         return;
     case vlox::field_kind::record:
-        object_members(*f.sub, false);
+        object_members(*f.sub, false, nullable);
         return;
     case vlox::field_kind::array:
         break;
     }
     if (f.sent == vlox::sent_as::one_object) {
-        object_members(*f.sub, false);
+        object_members(*f.sub, false, nullable);
         return;
     }
-    w_.string("type", "array");
+    type("array", false, nullable);
     if (rule_of(f).not_empty)
         w_.integer("minItems", 1);
     w_.begin_object("items");
-    object_members(*f.sub, element_may_be_text(*f.sub));
+    if (element_may_be_text(*f.sub)) {
+        // An element that is a text is the element record's own text.
+        w_.string("pattern", text_pattern);
+    }
+    object_members(*f.sub, element_may_be_text(*f.sub), false);
     w_.end_object();
 }
+
+// What no schema can state, in words, and as the kinds of the findings of
+// vloxmsg --check that it leaves to the check.
+const char not_stated[] =
+    "No JSON Schema can state: a key sent twice (the library reads the first one, a validator "
+    "judges the last), the spelling of a number (the library reads 1.0, 1e2 and -0 by its own "
+    "rules, a validator by their value), an announced count that differs from its list, a key "
+    "that the library reads at another level sent where it is not read, a key cut at U+0000; "
+    "vloxmsg --check finds them.";
+const char not_stated_kinds[] = "vloxmsg --check kinds not stated here: duplicate, number, "
+                                "count, placement, key";
 
 // The title and description of a row's schema, and the schema itself.
 void type_members(json_writer &w, const row &r) noexcept {
     char text[160];
     std::snprintf(text, sizeof text, "%d %s", r.type, r.name);
+    w.string("$anchor", r.name);
     w.string("title", text);
-    char desc[1024];
+    char desc[1536];
     std::snprintf(desc, sizeof desc,
                   "The message of type %d (%s service: %s) as libvloxmsg %s reads it into the "
                   "record %s. Every key it reads is listed with its kind; other keys are allowed. "
-                  "Keys without which the parse fails (with %d) are required.",
-                  r.type, r.family, r.what, VLOXMSG_VERSION, r.name, r.missing_result);
+                  "Keys without which the parse fails (with %d) or the library reports an error "
+                  "are required. A JSON null stands for an absent key wherever the library reads "
+                  "the two alike. %s",
+                  r.type, r.family, r.what, VLOXMSG_VERSION, r.name, r.missing_result, not_stated);
     w.string("description", desc);
-    schema_writer(w, r).object_members(*r.desc, false);
+    w.string("$comment", not_stated_kinds);
+    schema_writer(w, r).object_members(*r.desc, false, false);
 }
 
 } // namespace
@@ -484,6 +591,9 @@ void write_schema(std::FILE *out, const row &r) noexcept {
     json_writer w(out);
     w.begin_object();
     w.string("$schema", schema_uri);
+    char id[160];
+    std::snprintf(id, sizeof id, "%s:%s", schema_id, r.name);
+    w.string("$id", id);
     type_members(w, r);
     w.end_object();
     w.finish();
@@ -493,16 +603,22 @@ void write_all_schemas(std::FILE *out) noexcept {
     json_writer w(out);
     w.begin_object();
     w.string("$schema", schema_uri);
+    w.string("$id", schema_id);
     w.string("title", "libvloxmsg " VLOXMSG_VERSION " messages");
     w.string("description",
              "The messages of every type that libvloxmsg " VLOXMSG_VERSION
-             " reads, one schema each under $defs, by the name of the type's record.");
+             " reads, one schema each under $defs, by the name of the type's record, which is "
+             "also its anchor: validate a message of weather_info against {\"$ref\": \"" schema_id
+             "#weather_info\"}. A message does not name its type, so this document itself "
+             "cannot judge one: it rejects every value.");
     w.begin_object("$defs");
     for (int32_t i = 0; i < row_cnt; i++) {
         w.begin_key_object(view_of(rows[i].name));
         type_members(w, rows[i]);
         w.end_object();
     }
+    w.end_object();
+    w.begin_object("not");
     w.end_object();
     w.end_object();
     w.finish();

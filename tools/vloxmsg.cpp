@@ -1,26 +1,9 @@
-// vloxmsg: parse one message with libvloxmsg and show the result.
-//
-//   vloxmsg [--] TYPE [FILE]  TYPE is a message type number or the name of
-//                             its payload record (6002 or weather_info); the
-//                             message is read from FILE, or from standard
-//                             input without one or for "-". "--" ends the
-//                             options (before TYPE or before FILE).
-//   vloxmsg --describe TYPE   the payload record of TYPE as the library
-//                             reads it.
-//   vloxmsg --schema TYPE     the JSON Schema of the message that the
-//                             library reads for TYPE ("all": every type).
-//   vloxmsg --check TYPE [FILE]
-//                             where the message differs from what the
-//                             library reads for TYPE, a line each.
-//   vloxmsg --list            every registered message type.
-//   vloxmsg --help, --version
-//
-// The library prints the dump or its failure lines; the tool then prints
-// "result: N (meaning)". Exit status: 0 on success, 1 on a failure result
-// (or --describe or --schema of a type the library does not read, or a
-// --check that found something), 2 on a usage error,
-// an unreadable input or a failed write to standard output ("vloxmsg: write
-// error: REASON" on standard error).
+// vloxmsg: parse a message with libvloxmsg and show the result, or state
+// what the library reads (--describe, --schema) and check messages against
+// it (--check). The man page (vloxmsg.1.in) describes every option; the
+// summary of --help below lists the same options (tests/tool_cli.cmake
+// compares the two and runs each), and the command line accepts what that
+// summary's table lists.
 //
 // Parses go through the library the tool is linked with (the shared
 // library, when it is built), so the tool runs exactly what an application
@@ -41,49 +24,12 @@
 
 namespace {
 
-const char usage_text[] =
-    "usage: vloxmsg [--] TYPE [FILE]\n"
-    "       vloxmsg --describe TYPE\n"
-    "       vloxmsg --schema TYPE | all\n"
-    "       vloxmsg --check TYPE [FILE]\n"
-    "       vloxmsg --list\n"
-    "       vloxmsg --help | --version\n"
-    "\n"
-    "Parses FILE (standard input without FILE or for \"-\") as a message of TYPE\n"
-    "with libvloxmsg, which prints the record or the failure; then prints\n"
-    "\"result: N (meaning)\". TYPE is a message type number (6002) or the name of\n"
-    "its record (weather_info). \"--\" ends the options, so that TYPE or FILE may\n"
-    "start with '-'.\n"
-    "\n"
-    "  --describe TYPE  the JSON keys that fill the record of TYPE, in the order\n"
-    "                   the library reads them, with their kinds, nesting and\n"
-    "                   rules (required, read only when, ...)\n"
-    "  --schema TYPE    a JSON Schema (draft 2020-12) of the message that the\n"
-    "                   library reads for TYPE: every key it reads with its kind\n"
-    "                   and nesting, the keys without which the parse fails as\n"
-    "                   required, other keys allowed; \"all\": one document with\n"
-    "                   the schema of every type under $defs\n"
-    "  --check TYPE [FILE]\n"
-    "                   reads the message (standard input without FILE or for\n"
-    "                   \"-\") and prints a line for each place where it differs\n"
-    "                   from what the library reads: a key of another kind, a\n"
-    "                   required key missing (with the result of the parse), a\n"
-    "                   number read as another value, a key at another level, an\n"
-    "                   announced count the library warns about; no dump\n"
-    "  --list           the registered message types: number, record, family,\n"
-    "                   what the message carries\n"
-    "  --help           this text\n"
-    "  --version        the version of vloxmsg\n"
-    "\n"
-    "Exit status: 0 success (--check: nothing found), 1 failure result (--check:\n"
-    "something found), 2 usage error, unreadable input or failed write to\n"
-    "standard output.\n";
-
 int usage_error(const char *what, const char *arg) {
     if (what)
         std::fprintf(stderr, "vloxmsg: %s '%s'\n", what, arg);
     std::fputs("usage: vloxmsg [--] TYPE [FILE] | --describe TYPE | --schema TYPE|all |\n"
-               "       --check TYPE [FILE] | --list | --help | --version\n",
+               "       --check [--unread] [--format=text|json] [--] TYPE [FILE]... |\n"
+               "       --list | --help | --version\n",
                stderr);
     return 2;
 }
@@ -125,9 +71,10 @@ bool parse_type(const char *arg, int32_t *type) {
     return false;
 }
 
-// Reads the whole stream into a NUL-terminated heap block. On failure
-// returns null with errno set (ENOMEM when the block cannot grow).
-char *read_all(std::FILE *f) {
+// Reads the whole stream into a NUL-terminated heap block of `*size`
+// bytes (NULs in the stream included). On failure returns null with errno
+// set (ENOMEM when the block cannot grow).
+char *read_all(std::FILE *f, size_t *size) {
     size_t cap = 65536, len = 0;
     char *buf = static_cast<char *>(std::malloc(cap));
     if (!buf)
@@ -157,6 +104,7 @@ char *read_all(std::FILE *f) {
         }
     }
     buf[len] = '\0';
+    *size = len;
     return buf;
 }
 
@@ -207,12 +155,12 @@ int schema(const char *arg) {
     return finish(0);
 }
 
-// The message text from FILE, or from standard input without one or for
-// "-"; null after the reason is printed.
-char *read_message(const char *path) {
+// The message text from FILE, or from standard input for "-", and its size;
+// null after the reason is printed.
+char *read_message(const char *path, size_t *size) {
     char *text = nullptr;
-    if (!path || std::strcmp(path, "-") == 0) {
-        text = read_all(stdin);
+    if (std::strcmp(path, "-") == 0) {
+        text = read_all(stdin, size);
         if (!text)
             std::fprintf(stderr, "vloxmsg: cannot read standard input: %s\n", std::strerror(errno));
         return text;
@@ -222,7 +170,7 @@ char *read_message(const char *path) {
         std::fprintf(stderr, "vloxmsg: cannot open '%s': %s\n", path, std::strerror(errno));
         return nullptr;
     }
-    text = read_all(f);
+    text = read_all(f, size);
     int err = errno;
     std::fclose(f);
     if (!text)
@@ -255,42 +203,129 @@ int32_t library_verdict(const char *text) {
     return rc;
 }
 
-int check(const char *type_arg, const char *path) {
-    const vlox_tool::row *r = nullptr;
-    if (int status = registered_row(type_arg, &r))
-        return status;
-    char *text = read_message(path);
+// Whether the text holds nothing but the blanks of YAJL's lexer.
+bool is_blank_text(const char *text, size_t len) {
+    for (size_t i = 0; i < len; i++) {
+        if (!std::strchr(" \t\n\r\v\f", text[i]) || text[i] == '\0')
+            return false;
+    }
+    return true;
+}
+
+// How --check reports.
+struct check_run {
+    int32_t type;
+    const vlox_tool::row *row; // null for a type the library does not read
+    vlox_tool::check_options options;
+    vlox_tool::output_format format = vlox_tool::output_format::text;
+    bool name_files; // every text line starts with the file's name
+};
+
+// Checks one message: 0 when nothing is found, 1 when something is, 2 when
+// it cannot be read (the reason is on standard error).
+int check_file(const check_run &run, const char *path) {
+    size_t size = 0;
+    char *text = read_message(path, &size);
     if (!text)
         return 2;
-    int32_t verdict = library_verdict(text);
-    if (verdict == VLOX_ERR_NOMEM) {
-        std::free(text);
+    vlox_tool::finding_list list;
+    // The library's text ends at the first NUL byte.
+    const void *nul = std::memchr(text, '\0', size);
+    const size_t len = nul ? static_cast<size_t>(static_cast<const char *>(nul) - text) : size;
+    if (nul) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "a NUL byte at offset %zu, where the library's text ends (what follows is "
+                      "not read)",
+                      len);
+        list.add(vlox_tool::finding_kind::nul_byte, {}, vlox_tool::view_of(message), nullptr, 0,
+                 vlox_tool::view_of("the text up to the NUL byte"));
+    }
+    char message[160];
+    int status = 0;
+    if (is_blank_text(text, len)) {
+        list.result = VLOX_ERR_PARSE;
+        std::snprintf(message, sizeof message, "empty input, the parse fails with %d",
+                      VLOX_ERR_PARSE);
+        list.add(vlox_tool::finding_kind::empty_input, {}, vlox_tool::view_of(message), nullptr, 0,
+                 vlox_tool::view_of("none: the parse fails"));
+    } else if (int32_t verdict = library_verdict(text); verdict == VLOX_ERR_NOMEM) {
         std::fputs("vloxmsg: out of memory\n", stderr);
-        return 2;
+        status = 2;
+    } else if (verdict == VLOX_ERR_PARSE) {
+        list.result = VLOX_ERR_PARSE;
+        std::snprintf(message, sizeof message, "not JSON, the parse fails with %d", VLOX_ERR_PARSE);
+        list.add(vlox_tool::finding_kind::not_json, {}, vlox_tool::view_of(message), nullptr, 0,
+                 vlox_tool::view_of("none: the parse fails"));
+    } else if (!run.row) {
+        list.result = VLOX_ERR_NO_TYPE;
+        std::snprintf(message, sizeof message,
+                      "message type %d is not read by this library, the parse gives %d", run.type,
+                      VLOX_ERR_NO_TYPE);
+        list.add(vlox_tool::finding_kind::unknown_type, {}, vlox_tool::view_of(message), nullptr, 0,
+                 vlox_tool::view_of("none: the parse gives no record"));
+    } else {
+        // The document's texts point into the message text.
+        char reason[200] = "";
+        vlox_tool::json_doc *doc = vlox_tool::json_read(text, reason, sizeof reason);
+        if (!doc) {
+            std::fprintf(stderr, "vloxmsg: cannot read the message %s: %s\n", path, reason);
+            status = 2;
+        } else if (!vlox_tool::check_message(list, *run.row, vlox_tool::json_root(doc),
+                                             run.options)) {
+            std::fputs("vloxmsg: out of memory\n", stderr);
+            status = 2;
+        }
+        vlox_tool::json_free(doc);
     }
-    if (verdict == VLOX_ERR_PARSE) {
-        std::free(text);
-        errno = 0;
-        std::printf("(root): not JSON, the parse fails with %d\n", VLOX_ERR_PARSE);
-        return finish(1);
+    if (status == 0) {
+        const bool named = run.name_files || run.format == vlox_tool::output_format::json;
+        vlox_tool::write_findings(stdout, list, named ? path : nullptr, run.format);
+        status = list.size() > 0 ? 1 : 0;
     }
-    // The document's texts point into the message text.
-    char reason[200] = "";
-    vlox_tool::json_doc *doc = vlox_tool::json_read(text, reason, sizeof reason);
-    if (!doc) {
-        std::free(text);
-        std::fprintf(stderr, "vloxmsg: cannot read the message: %s\n", reason);
-        return 2;
-    }
-    errno = 0;
-    int found = vlox_tool::check_message(stdout, *r, vlox_tool::json_root(doc));
-    vlox_tool::json_free(doc);
     std::free(text);
-    if (found < 0) {
-        std::fputs("vloxmsg: out of memory\n", stderr);
-        return 2;
+    return status;
+}
+
+// vloxmsg --check [OPTION]... [--] TYPE [FILE]...: the arguments after
+// --check.
+int check(int argc, char **argv) {
+    check_run run{};
+    int at = 0;
+    for (; at < argc && argv[at][0] == '-' && argv[at][1] == '-'; at++) {
+        if (std::strcmp(argv[at], "--") == 0) {
+            at++;
+            break;
+        }
+        if (std::strcmp(argv[at], "--unread") == 0)
+            run.options.unread = true;
+        else if (std::strcmp(argv[at], "--format=text") == 0)
+            run.format = vlox_tool::output_format::text;
+        else if (std::strcmp(argv[at], "--format=json") == 0)
+            run.format = vlox_tool::output_format::json;
+        else
+            return usage_error("unknown option", argv[at]);
     }
-    return finish(found > 0 ? 1 : 0);
+    if (at == argc)
+        return usage_error(nullptr, nullptr);
+    if (!parse_type(argv[at], &run.type))
+        return usage_error("unknown message type", argv[at]);
+    run.row = vlox_tool::find_row(run.type);
+    char stdin_name[] = "-";
+    char *standard_input[] = {stdin_name};
+    char **files = at + 1 < argc ? argv + at + 1 : standard_input;
+    const int n_files = at + 1 < argc ? argc - at - 1 : 1;
+    run.name_files = n_files > 1;
+    int status = 0;
+    errno = 0;
+    for (int i = 0; i < n_files; i++) {
+        int s = check_file(run, files[i]);
+        status = s == 2 || status == 2 ? 2 : s > status ? s : status;
+        // A failed write shows at once: the files after it are not checked.
+        if (std::ferror(stdout))
+            break;
+    }
+    return finish(status);
 }
 
 int parse(const char *type_arg, const char *path) {
@@ -298,7 +333,8 @@ int parse(const char *type_arg, const char *path) {
     if (!parse_type(type_arg, &type))
         return usage_error("unknown message type", type_arg);
 
-    char *text = read_message(path);
+    size_t size = 0;
+    char *text = read_message(path ? path : "-", &size);
     if (!text)
         return 2;
 
@@ -324,6 +360,89 @@ bool is_end_of_options(const char *arg) {
     return std::strcmp(arg, "--") == 0;
 }
 
+int list_command(int argc, char **) {
+    return argc == 0 ? list_types() : usage_error(nullptr, nullptr);
+}
+
+int describe_command(int argc, char **argv) {
+    return argc == 1 ? describe(argv[0]) : usage_error(nullptr, nullptr);
+}
+
+int schema_command(int argc, char **argv) {
+    return argc == 1 ? schema(argv[0]) : usage_error(nullptr, nullptr);
+}
+
+int version_command(int argc, char **) {
+    if (argc != 0)
+        return usage_error(nullptr, nullptr);
+    errno = 0;
+    std::printf("vloxmsg %s\n", VLOXMSG_VERSION);
+    return finish(0);
+}
+
+// The options, each with its arguments and what it does in a line: the
+// summary of --help, and (with the handlers in main) what the command line
+// accepts. The man page says the rest.
+struct option_line {
+    const char *name;
+    const char *args;
+    const char *what;
+    // The command, given the arguments after the option; null for an
+    // option of --check (given after it) and for "--".
+    int (*run)(int argc, char **argv);
+};
+
+int help_command(int argc, char **argv);
+
+const option_line option_lines[] = {
+    {"--describe", "TYPE", "the JSON keys of TYPE's record, with their rules", describe_command},
+    {"--schema", "TYPE|all", "a JSON Schema of the message that the library reads", schema_command},
+    {"--check", "[OPTION]... TYPE [FILE]...",
+     "where the record would not hold what a message sends", check},
+    {"--unread", "", "also every key that the library does not read", nullptr},
+    {"--format", "=text|json", "text lines, or one JSON object per finding", nullptr},
+    {"--list", "", "the registered message types", list_command},
+    {"--help", ", -h", "this summary", help_command},
+    {"--version", "", "the version of vloxmsg", version_command},
+    {"--", "", "ends the options: TYPE, FILE may start with '-'", nullptr},
+};
+
+int help_command(int argc, char **) {
+    if (argc != 0)
+        return usage_error(nullptr, nullptr);
+    errno = 0;
+    std::fputs("usage: vloxmsg [--] TYPE [FILE]\n"
+               "       vloxmsg --describe TYPE | --schema TYPE|all\n"
+               "       vloxmsg --check [--unread] [--format=text|json] [--] TYPE [FILE]...\n"
+               "       vloxmsg --list | --help | --version\n"
+               "\n"
+               "Parses FILE (standard input without FILE or for \"-\") as a message of TYPE\n"
+               "with libvloxmsg, which prints the record or the failure; then prints\n"
+               "\"result: N (meaning)\". TYPE is a message type number (6002) or the name\n"
+               "of its record (weather_info).\n"
+               "\n"
+               "Options:\n",
+               stdout);
+    for (const option_line &o : option_lines) {
+        char head[64];
+        const bool of_check = !o.run && std::strcmp(o.name, "--") != 0;
+        std::snprintf(head, sizeof head, "%s%s%s%s", of_check ? "  " : "", o.name,
+                      *o.args && *o.args != '=' && *o.args != ',' ? " " : "", o.args);
+        // The description beside the option, or below it when the option
+        // is too wide.
+        if (std::strlen(head) <= 24)
+            std::printf("  %-24s  %s\n", head, o.what);
+        else
+            std::printf("  %s\n  %-24s  %s\n", head, "", o.what);
+    }
+    std::fputs("\n"
+               "Exit status: 0 success (--check: nothing found), 1 failure result (--check:\n"
+               "a finding), 2 usage error, unreadable input or failed write to standard\n"
+               "output. See vloxmsg(1).\n",
+               stdout);
+    return finish(0);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -336,29 +455,12 @@ int main(int argc, char **argv) {
             return usage_error(nullptr, nullptr);
         return parse(argv[2], argc == 4 ? argv[3] : nullptr);
     }
-    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        if (argc != 2)
-            return usage_error(nullptr, nullptr);
-        errno = 0;
-        std::fputs(usage_text, stdout);
-        return finish(0);
+    if (std::strcmp(first, "-h") == 0)
+        return help_command(argc - 2, argv + 2);
+    for (const option_line &o : option_lines) {
+        if (o.run && std::strcmp(first, o.name) == 0)
+            return o.run(argc - 2, argv + 2);
     }
-    if (std::strcmp(first, "--version") == 0) {
-        if (argc != 2)
-            return usage_error(nullptr, nullptr);
-        errno = 0;
-        std::printf("vloxmsg %s\n", VLOXMSG_VERSION);
-        return finish(0);
-    }
-    if (std::strcmp(first, "--list") == 0)
-        return argc == 2 ? list_types() : usage_error(nullptr, nullptr);
-    if (std::strcmp(first, "--describe") == 0)
-        return argc == 3 ? describe(argv[2]) : usage_error(nullptr, nullptr);
-    if (std::strcmp(first, "--schema") == 0)
-        return argc == 3 ? schema(argv[2]) : usage_error(nullptr, nullptr);
-    if (std::strcmp(first, "--check") == 0)
-        return argc == 3 || argc == 4 ? check(argv[2], argc == 4 ? argv[3] : nullptr)
-                                      : usage_error(nullptr, nullptr);
     if (is_option(first))
         return usage_error("unknown option", first);
     // vloxmsg TYPE -- [FILE]
