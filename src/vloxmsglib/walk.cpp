@@ -187,12 +187,14 @@ node_kind kind_read(const field_desc &f) {
 }
 
 // The members that the fields of a record read, found as the fields are
-// filled. Senders mostly write the members in the order of the fields: while each member so far was
-// the one its field read, the next member is the next field's when it has that field's key, since
-// no member before it can have that key (each was the first member of an earlier field's key, and
-// no two fields read the same key). At the first field where that does not hold (a member out of
-// order, a key sent twice, a key that no field reads, a field not sent),
-// one pass over the members finds the member of every field.
+// filled. Senders mostly write the members in the order of the fields:
+// while each member so far was the one its field read, the next member is
+// the next field's when it has that field's key, since no member before it
+// can have that key (each was the first member of an earlier field's key,
+// and no two fields read the same key). At the first field where that does
+// not hold (a member out of order, a key sent twice, a key that no field
+// reads, a field not sent), one pass over the members finds the member of
+// every field.
 class members_read {
   public:
     members_read(const node *obj, const record_desc &d)
