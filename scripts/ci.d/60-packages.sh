@@ -277,7 +277,7 @@ for arch in "$NATIVE" armhf; do
     if ls "$ctl"/postinst "$ctl"/postrm >/dev/null 2>&1; then
         problem "libvloxmsg1 has maintainer scripts: $(ls "$ctl")"
     fi
-    want_lib="./usr/lib/$triple/libvloxmsg.so.1 ./usr/lib/$triple/libvloxmsg.so.1.0.0 "
+    want_lib="./usr/lib/$triple/libvloxmsg.so.1 ./usr/lib/$triple/libvloxmsg.so.1.0.0 ./usr/share/lintian/overrides/libvloxmsg1 "
     want_dev="./usr/include/vloxmsg.h ./usr/lib/$triple/cmake/vloxmsg/vloxmsgConfig.cmake \
 ./usr/lib/$triple/cmake/vloxmsg/vloxmsgConfigVersion.cmake \
 ./usr/lib/$triple/cmake/vloxmsg/vloxmsgTargets-none.cmake \
