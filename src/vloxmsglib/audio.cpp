@@ -19,11 +19,7 @@ namespace vlox::audio {
 
 namespace {
 
-constexpr dump_line common_data_lines[] = {
-    VLOX_LINE_TEXT(xm_common_data, interfaceGroup),
-    VLOX_LINE_TEXT(xm_common_data, resultCode),
-    VLOX_LINE_TEXT(xm_common_data, resultMsg),
-};
+constexpr dump_line common_data_lines[] = {VLOX_LINE_FIELDS(xm_common_data)};
 
 // The paging integers stand between the result code and the result message.
 constexpr dump_line common_page_data_lines[] = {
@@ -35,27 +31,11 @@ constexpr dump_line common_page_data_lines[] = {
     VLOX_LINE_TEXT(xm_common_page_data, resultMsg),
 };
 
-constexpr dump_line category_lines[] = {
-    VLOX_LINE_TEXT(xm_category, category_name),
-    VLOX_LINE_TEXT(xm_category, cover_url_large),
-    VLOX_LINE_TEXT(xm_category, cover_url_middle),
-    VLOX_LINE_TEXT(xm_category, cover_url_small),
-    VLOX_LINE_INT(xm_category, id),
-};
+constexpr dump_line category_lines[] = {VLOX_LINE_FIELDS(xm_category)};
 
-constexpr dump_line tag_lines[] = {
-    VLOX_LINE_TEXT(xm_tag, tag_name),
-};
+constexpr dump_line tag_lines[] = {VLOX_LINE_FIELDS(xm_tag)};
 
-constexpr dump_line album_lines[] = {
-    VLOX_LINE_INT(xm_album, id),
-    VLOX_LINE_TEXT(xm_album, album_title),
-    VLOX_LINE_TEXT(xm_album, cover_url_middle),
-    VLOX_LINE_TEXT(xm_album, cover_url_large),
-    VLOX_LINE_TEXT(xm_album, cover_url_small),
-    VLOX_LINE_TEXT(xm_album, album_tags),
-    VLOX_LINE_TEXT(xm_album, album_intro),
-};
+constexpr dump_line album_lines[] = {VLOX_LINE_FIELDS(xm_album)};
 
 constexpr dump_line subordinated_album_lines[] = {
     VLOX_LINE_TEXT_AS(xm_subordinated_album, cover_url_large, "subordinated_album.cover_url_large"),

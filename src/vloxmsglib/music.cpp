@@ -16,19 +16,9 @@ namespace vlox::music {
 
 namespace {
 
-constexpr dump_line baidu_header_lines[] = {
-    VLOX_LINE_INT(baidu_header, taskId),
-    VLOX_LINE_INT(baidu_header, resCode),
-    VLOX_LINE_TEXT(baidu_header, resMsg),
-};
+constexpr dump_line baidu_header_lines[] = {VLOX_LINE_FIELDS(baidu_header)};
 
-constexpr dump_line music_item_lines[] = {
-    VLOX_LINE_TEXT(baidu_music_item, mAlbumId),    VLOX_LINE_TEXT(baidu_music_item, mAlbumTitle),
-    VLOX_LINE_TEXT(baidu_music_item, mArtist),     VLOX_LINE_TEXT(baidu_music_item, mFileDuration),
-    VLOX_LINE_TEXT(baidu_music_item, mId),         VLOX_LINE_TEXT(baidu_music_item, mPicBig),
-    VLOX_LINE_TEXT(baidu_music_item, mPicPremium), VLOX_LINE_TEXT(baidu_music_item, mPicSmall),
-    VLOX_LINE_TEXT(baidu_music_item, mTitle),
-};
+constexpr dump_line music_item_lines[] = {VLOX_LINE_FIELDS(baidu_music_item)};
 
 // The count line shows the songs in the record, not the announced mCount.
 constexpr dump_line music_list_lines[] = {

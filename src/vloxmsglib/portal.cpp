@@ -15,17 +15,9 @@ namespace vlox::portal {
 
 namespace {
 
-constexpr dump_line t7q_header_lines[] = {
-    VLOX_LINE_TEXT(t7q_header, requestID),
-    VLOX_LINE_TEXT(t7q_header, time),
-    VLOX_LINE_TEXT(t7q_header, resCode),
-    VLOX_LINE_TEXT(t7q_header, resMsg),
-};
+constexpr dump_line t7q_header_lines[] = {VLOX_LINE_FIELDS(t7q_header)};
 
-constexpr dump_line news_channel_item_lines[] = {
-    VLOX_LINE_TEXT(t7q_news_channel_item, channelId),
-    VLOX_LINE_TEXT(t7q_news_channel_item, name),
-};
+constexpr dump_line news_channel_item_lines[] = {VLOX_LINE_FIELDS(t7q_news_channel_item)};
 
 constexpr dump_line news_channel_lines[] = {
     VLOX_LINE_SUB(t7q_news_channel, header, t7q_header_lines),
@@ -41,11 +33,7 @@ constexpr dump_line news_part_lines[] = {
     VLOX_LINE_TEXT(t7q_news_part, text),
 };
 
-constexpr dump_line news_image_lines[] = {
-    VLOX_LINE_TEXT(t7q_news_image, height),
-    VLOX_LINE_TEXT(t7q_news_image, width),
-    VLOX_LINE_TEXT(t7q_news_image, url),
-};
+constexpr dump_line news_image_lines[] = {VLOX_LINE_FIELDS(t7q_news_image)};
 
 constexpr dump_line news_item_lines[] = {
     VLOX_LINE_TEXT(t7q_news_item, channelId),
