@@ -1,4 +1,5 @@
 // The frame's entry points, the document tree and the field helpers.
+#include "record_texts.h"
 #include "support.h"
 #include "vloxmsg_internal.h"
 
@@ -435,37 +436,15 @@ TEST(Dump, TextsOfEveryLengthPrintWhole) {
 // Every text of every sample's record: a block of whole words, zero from
 // its NUL to the end of the last word.
 void expect_whole_words(const void *rec, const vlox::record_desc &d, const std::string &where) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const vlox::field_desc &f = d.fields[i];
-        switch (f.kind) {
-        case vlox::field_kind::text:
-        case vlox::field_kind::number_text:
-        case vlox::field_kind::self_text:
-            if (const char *t = vlox::field_at<char *>(rec, f.offset)) {
-                const size_t n = std::strlen(t);
-                const size_t word = sizeof(void *);
-                const size_t block = (n + 1 + word - 1) / word * word;
-                EXPECT_GE(malloc_usable_size(const_cast<char *>(t)), block) << where << f.key;
-                for (size_t k = n; k < block; k++)
-                    EXPECT_EQ(t[k], '\0') << where << f.key << " byte " << k;
-            }
-            break;
-        case vlox::field_kind::integer:
-            break;
-        case vlox::field_kind::record:
-            expect_whole_words(static_cast<const char *>(rec) + f.offset, *f.sub, where);
-            break;
-        case vlox::field_kind::array:
-            if (f.sent == vlox::sent_as::other_key)
-                break;
-            if (const char *e = static_cast<const char *>(vlox::block_at(rec, f.offset))) {
-                const int32_t count = vlox::field_at<int32_t>(rec, f.count_off);
-                for (int32_t j = 0; j < count; j++, e += f.sub->size)
-                    expect_whole_words(e, *f.sub, where + std::string(f.key) + "/");
-            }
-            break;
-        }
-    }
+    vtest::for_each_text(
+        rec, d, [&](const char *t, const vlox::field_desc &f, const std::string &path) {
+            const size_t n = std::strlen(t);
+            const size_t word = sizeof(void *);
+            const size_t block = (n + 1 + word - 1) / word * word;
+            EXPECT_GE(malloc_usable_size(const_cast<char *>(t)), block) << where << path << f.key;
+            for (size_t k = n; k < block; k++)
+                EXPECT_EQ(t[k], '\0') << where << path << f.key << " byte " << k;
+        });
 }
 
 TEST(Dump, EveryTextOfEverySampleIsWholeWords) {

@@ -2,6 +2,7 @@
 // rows with the very descriptions the library parses by, and its printer
 // renders every kind of description entry.
 #include "describe.h"
+#include "record_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -238,31 +239,11 @@ void write_fields(const std::vector<shape> &fields, const std::string &path, int
     }
 }
 
-// Every text that a record holds, found by its description.
+// Every text that a record holds.
 void texts_of(const vlox::record_desc &d, const void *rec, std::set<std::string> *out) {
-    for (uint32_t i = 0; i < d.n_fields; i++) {
-        const vlox::field_desc &f = d.fields[i];
-        switch (f.kind) {
-        case vlox::field_kind::text:
-        case vlox::field_kind::number_text:
-        case vlox::field_kind::self_text:
-            if (const char *t = vlox::field_at<char *>(rec, f.offset))
-                out->insert(t);
-            break;
-        case vlox::field_kind::integer:
-            break;
-        case vlox::field_kind::record:
-            texts_of(*f.sub, static_cast<const char *>(rec) + f.offset, out);
-            break;
-        case vlox::field_kind::array:
-            if (const char *e = static_cast<const char *>(vlox::block_at(rec, f.offset))) {
-                int32_t count = vlox::field_at<int32_t>(rec, f.count_off);
-                for (int32_t j = 0; j < count; j++, e += f.sub->size)
-                    texts_of(*f.sub, e, out);
-            }
-            break;
-        }
-    }
+    vtest::for_each_text(rec, d, [&](const char *t, const vlox::field_desc &, const std::string &) {
+        out->insert(t);
+    });
 }
 
 // For every type, a message with every path that --describe shows: the
