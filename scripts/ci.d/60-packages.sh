@@ -365,6 +365,44 @@ out=$(vloxmsg --version 2>&1) || true
 echo "=== consumers against the installed packages"
 run_native() { "$@"; }
 run_armhf() { qemu-arm -L / "$@"; }
+# build_consumer NAME OUT CHECK CC_ARGS...: builds tests/consumer/consumer.c
+# with $cc and CC_ARGS into OUT, runs CHECK OUT on what it loads, then runs
+# it with $run.
+build_consumer() {
+    name=$1 out=$2 check=$3
+    shift 3
+    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c "$@" \
+        -o "$out" 2>"$TMP/cc.log"; then
+        $check "$out"
+        check_consumer "    consumer ($name)" $run "$out"
+    else
+        problem "consumer ($name) does not build:"
+        cat "$TMP/cc.log"
+    fi
+}
+loads_shared_library() {
+    readelf -d "$1" | grep -q 'Shared library: \[libvloxmsg\.so\.1\]' ||
+        problem "the pkg-config consumer does not load libvloxmsg.so.1"
+}
+loads_no_libvloxmsg() {
+    if readelf -d "$1" | grep -q 'libvloxmsg'; then
+        problem "the consumer linked with libvloxmsg.a and pkg-config --static loads a shared libvloxmsg"
+    fi
+}
+loads_neither() {
+    if readelf -d "$1" | grep -Eq 'libvloxmsg|libyajl'; then
+        problem "the static consumer loads a shared libvloxmsg or YAJL"
+    fi
+}
+loads_yajl_only() {
+    needed=$(readelf -d "$1" | grep -o 'Shared library: \[lib[a-z]*' |
+        sed 's/.*\[//' | sort | tr '\n' ' ')
+    case $needed in
+    *libvloxmsg*) problem "the consumer linked with libvloxmsg.a loads a shared libvloxmsg" ;;
+    *libyajl*) ;;
+    *) problem "the consumer linked with -lyajl does not load YAJL: $needed" ;;
+    esac
+}
 for arch in "$NATIVE" armhf; do
     triple=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
     if [ "$arch" = "$NATIVE" ]; then
@@ -381,15 +419,7 @@ for arch in "$NATIVE" armhf; do
     *) problem "$pkg_config gives no -lvloxmsg" ;;
     esac
     # shellcheck disable=SC2086 # the flags are words
-    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c $flags \
-        -o "$TMP/consumer-pc-$arch" 2>"$TMP/cc.log"; then
-        readelf -d "$TMP/consumer-pc-$arch" | grep -q 'Shared library: \[libvloxmsg\.so\.1\]' ||
-            problem "the pkg-config consumer does not load libvloxmsg.so.1"
-        check_consumer "    consumer (pkg-config)" $run "$TMP/consumer-pc-$arch"
-    else
-        problem "consumer (pkg-config) does not build:"
-        cat "$TMP/cc.log"
-    fi
+    build_consumer pkg-config "$TMP/consumer-pc-$arch" loads_shared_library $flags
     # shellcheck disable=SC2086 # no arguments or one
     if { cmake -S tests/consumer -B "$TMP/consumer-cmake-$arch" $cmake_args &&
         cmake --build "$TMP/consumer-cmake-$arch"; } >"$TMP/cmake.log" 2>&1; then
@@ -406,47 +436,17 @@ for arch in "$NATIVE" armhf; do
     static_libs=$($pkg_config --static --libs vloxmsg)
     echo "    $pkg_config --static --libs vloxmsg: $static_libs"
     # shellcheck disable=SC2046,SC2086 # the flags are words
-    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
-        $($pkg_config --cflags vloxmsg) -Wl,--as-needed -l:libvloxmsg.a $static_libs \
-        -o "$TMP/consumer-static-pc-$arch" 2>"$TMP/cc.log"; then
-        if readelf -d "$TMP/consumer-static-pc-$arch" | grep -q 'libvloxmsg'; then
-            problem "the consumer linked with libvloxmsg.a and pkg-config --static loads a shared libvloxmsg"
-        fi
-        check_consumer "    consumer (static, pkg-config --static)" $run "$TMP/consumer-static-pc-$arch"
-    else
-        problem "consumer (static, pkg-config --static) does not link:"
-        cat "$TMP/cc.log"
-    fi
+    build_consumer "static, pkg-config --static" "$TMP/consumer-static-pc-$arch" \
+        loads_no_libvloxmsg $($pkg_config --cflags vloxmsg) -Wl,--as-needed -l:libvloxmsg.a \
+        $static_libs
     # Static: libvloxmsg.a and YAJL's static library (libyajl_s.a on Debian).
     # shellcheck disable=SC2046 # the flags are words
-    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
-        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -l:libyajl_s.a \
-        -o "$TMP/consumer-static-$arch" 2>"$TMP/cc.log"; then
-        if readelf -d "$TMP/consumer-static-$arch" | grep -Eq 'libvloxmsg|libyajl'; then
-            problem "the static consumer loads a shared libvloxmsg or YAJL"
-        fi
-        check_consumer "    consumer (static)" $run "$TMP/consumer-static-$arch"
-    else
-        problem "consumer (static) does not build:"
-        cat "$TMP/cc.log"
-    fi
+    build_consumer static "$TMP/consumer-static-$arch" loads_neither \
+        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -l:libyajl_s.a
     # Static libvloxmsg.a with YAJL's shared library.
     # shellcheck disable=SC2046 # the flags are words
-    if $cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/consumer.c \
-        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -lyajl \
-        -o "$TMP/consumer-static-yajl-$arch" 2>"$TMP/cc.log"; then
-        needed=$(readelf -d "$TMP/consumer-static-yajl-$arch" | grep -o 'Shared library: \[lib[a-z]*' |
-            sed 's/.*\[//' | sort | tr '\n' ' ')
-        case $needed in
-        *libvloxmsg*) problem "the consumer linked with libvloxmsg.a loads a shared libvloxmsg" ;;
-        *libyajl*) ;;
-        *) problem "the consumer linked with -lyajl does not load YAJL: $needed" ;;
-        esac
-        check_consumer "    consumer (static, shared YAJL)" $run "$TMP/consumer-static-yajl-$arch"
-    else
-        problem "consumer (static, shared YAJL) does not build:"
-        cat "$TMP/cc.log"
-    fi
+    build_consumer "static, shared YAJL" "$TMP/consumer-static-yajl-$arch" loads_yajl_only \
+        $($pkg_config --cflags vloxmsg) -l:libvloxmsg.a -lyajl
 done
 
 echo "=== the tools"
