@@ -151,6 +151,9 @@ struct field_ref {
 // The most fields a description has.
 constexpr size_t max_fields = 32;
 
+// The chains that a record's keyed fields are sorted into by key length.
+constexpr uint32_t key_chains = 32;
+
 // A record: its size and its fields, in the order in which they are read.
 struct record_desc {
     uint32_t size;
@@ -159,6 +162,12 @@ struct record_desc {
     uint32_t n_keyed;           // fields read from a member of their own (that have a key)
     bool has_blocks;            // the record owns element blocks (in its own or embedded fields)
     field_ref refs[max_fields]; // for each field with a rule: the field it refers to
+    // The keyed fields chained by the length of their key modulo
+    // key_chains, in field order: the first field of each chain, and each
+    // field's next one (no_field ends a chain). A member is compared only
+    // with the fields of its key length's chain.
+    uint8_t chain_first[key_chains];
+    uint8_t chain_next[max_fields];
 };
 
 // Description of the C record T, written once beside the family's code.
@@ -222,7 +231,19 @@ constexpr record_desc make_record(const field_desc (&f)[N]) {
                   static_cast<uint32_t>(N),
                   keyed_fields(f),
                   owns_blocks(f),
+                  {},
+                  {},
                   {}};
+    for (uint32_t c = 0; c < key_chains; c++)
+        d.chain_first[c] = no_field;
+    for (size_t i = N; i-- > 0;) {
+        d.chain_next[i] = no_field;
+        if (f[i].key.empty())
+            continue;
+        const size_t c = f[i].key.size() % key_chains;
+        d.chain_next[i] = d.chain_first[c];
+        d.chain_first[c] = static_cast<uint8_t>(i);
+    }
     for (size_t i = 0; i < N; i++) {
         if (!f[i].ruled)
             continue;

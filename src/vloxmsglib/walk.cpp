@@ -130,11 +130,10 @@ bool reads(const field_desc &f, const node *m) {
            same_bytes(m->key, f.key.data(), f.key.size());
 }
 
-// The field that reads the member `m`, searched from the field `next` on
-// (and around): its index + 1, or 0 for none.
-uint32_t field_reading(const record_desc &d, const node *m, uint32_t next) {
-    for (uint32_t k = 0; k < d.n_fields; k++) {
-        uint32_t i = next + k < d.n_fields ? next + k : next + k - d.n_fields;
+// The field that reads the member `m`: its index + 1, or 0 for none. Only
+// the fields of the chain of its key's length can have its key.
+uint32_t field_reading(const record_desc &d, const node *m) {
+    for (uint32_t i = d.chain_first[m->key_len % key_chains]; i != no_field; i = d.chain_next[i]) {
         if (reads(d.fields[i], m))
             return i + 1;
     }
@@ -144,22 +143,19 @@ uint32_t field_reading(const record_desc &d, const node *m, uint32_t next) {
 // For every field of `d` that reads a key, the member of the object `obj`
 // that a lookup of the key finds: the first member with that key, whatever
 // its kind. One pass over the members serves every field, where a lookup
-// per field would walk the members once for each. Each member is tried
-// first against the field after the last one matched. The pass ends as soon
-// as every field has its member. No two fields of a description read the
+// per field would walk the members once for each. The pass ends as soon as
+// every field has its member. No two fields of a description read the
 // same key (the description tests check it), so every search finds the
 // same field.
 void match_members(const node *obj, const record_desc &d, const node **found) {
     for (uint32_t i = 0; i < d.n_fields; i++)
         found[i] = nullptr;
     uint32_t wanted = d.n_keyed;
-    uint32_t next = 0;
     for (const node *m = obj->u.first; m && wanted > 0; m = m->next) {
-        const uint32_t at = field_reading(d, m, next);
+        const uint32_t at = field_reading(d, m);
         if (at != 0 && !found[at - 1]) {
             found[at - 1] = m;
             wanted--;
-            next = at < d.n_fields ? at : 0;
         }
     }
 }
