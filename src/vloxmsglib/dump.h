@@ -89,12 +89,28 @@ constexpr dump_line integer_line(std::string_view label, size_t off, int32_t T::
     l.offset = static_cast<uint32_t>(off);
     return l;
 }
+// A run of lines, written the same whether it is walked as given or with a
+// lone line of an embedded record at offset 0 taken as that record's own
+// lines, which spares the dump a level of nesting for each record.
+struct line_run {
+    const dump_line *lines;
+    uint32_t n;
+};
+constexpr line_run flat_run(const dump_line *lines, size_t n) {
+    while (n == 1 && lines[0].kind == line_kind::sub && lines[0].offset == 0) {
+        n = lines[0].n_lines;
+        lines = lines[0].lines;
+    }
+    return line_run{lines, static_cast<uint32_t>(n)};
+}
+
 constexpr dump_line sub_lines(size_t off, const dump_line *lines, size_t n) {
     dump_line l{};
     l.kind = line_kind::sub;
     l.offset = static_cast<uint32_t>(off);
-    l.lines = lines;
-    l.n_lines = static_cast<uint32_t>(n);
+    const line_run run = flat_run(lines, n);
+    l.lines = run.lines;
+    l.n_lines = run.n;
     return l;
 }
 template <size_t N>
@@ -115,8 +131,9 @@ constexpr dump_line array_lines(std::string_view head, std::string_view tail, ui
     l.offset = static_cast<uint32_t>(off);
     l.count_off = static_cast<uint32_t>(count_off);
     l.elem_size = static_cast<uint32_t>(sizeof(E));
-    l.lines = lines;
-    l.n_lines = static_cast<uint32_t>(N);
+    const line_run run = flat_run(lines, N);
+    l.lines = run.lines;
+    l.n_lines = run.n;
     return l;
 }
 

@@ -49,8 +49,8 @@ constexpr message_desc message(const record_desc &payload, const family_desc &fa
                                dump_frame frame, const dump_line (&lines)[N],
                                const header_ops *header = nullptr,
                                int32_t (*after_fill)(void *) = nullptr) {
-    return message_desc{&payload, &family,   frame, lines, static_cast<uint32_t>(N),
-                        header,   after_fill};
+    const line_run run = flat_run(lines, N);
+    return message_desc{&payload, &family, frame, run.lines, run.n, header, after_fill};
 }
 // A message whose dump shows the frame lines alone.
 constexpr message_desc message(const record_desc &payload, const family_desc &family,
