@@ -414,6 +414,42 @@ TEST(Dump, WriterPrintsNullAndIntegers) {
     EXPECT_EQ(out.size(), 41u + 10000u);
 }
 
+// Integer and index lines print their values whole: values at both sides
+// of every power of ten, both signs and both ends of the range print as
+// std::to_string prints them, and so do the index lines of a list of 1001
+// elements.
+TEST(Dump, IntegersOfEveryLengthPrintWhole) {
+    std::vector<int64_t> values{INT32_MIN, INT32_MAX};
+    for (int64_t p = 1; p <= 1000000000; p *= 10) {
+        for (int64_t v : {p - 1, p, p + 1})
+            values.insert(values.end(), {v, -v});
+    }
+    for (int64_t v : values) {
+        const std::string n = std::to_string(v);
+        std::string out;
+        vlox_json_msg *msg =
+            vtest::parse_ok(R"({"taskId":)" + n +
+                                R"(,"resCode":0,"resMsg":"m","resContent":{"position":)" + n + "}}",
+                            VLOX_MSG_BAIDU_PLAY_POSITION, &out);
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(out, "===== baidu_dump_play_position =====\ntaskId " + n +
+                           "\nresCode 0\nresMsg m\nposition " + n + "\n===== end =====\n");
+        vlox_delete_json_msg(msg);
+    }
+    std::string json = R"({"interfaceGroup":"tags","resultCode":"0","resultMsg":"ok","retData":[)";
+    std::string expected =
+        "========= dump start =========\ninterfaceGroup tags\nresultCode 0\nresultMsg ok\n";
+    for (int i = 0; i <= 1000; i++) {
+        json += std::string(i ? "," : "") + R"({"tag_name":"t"})";
+        expected += std::to_string(i) + ":\ntag_name t\n";
+    }
+    std::string out;
+    vlox_json_msg *msg = vtest::parse_ok(json + "]}", VLOX_MSG_XM_TAG_LIST, &out);
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(out.substr(0, expected.size()), expected);
+    vlox_delete_json_msg(msg);
+}
+
 // The dump copies a record's texts a word at a time, which stays inside
 // their blocks because every text is allocated in whole words with zero
 // bytes after its NUL: texts of every length up to past the dump's buffer,
