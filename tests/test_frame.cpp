@@ -141,6 +141,28 @@ TEST(Frame, DispatchTableRowsAreUnique) {
     }
 }
 
+// The frame finds a row for exactly the types that a search of the table
+// from its first row finds: every type number from -2 to 10000 and both
+// ends of the range, released from an empty envelope. (Which row it finds
+// the golden examples show: every sample prints its own type's dump.)
+TEST(Frame, ARowForExactlyTheTypesOfTheTable) {
+    std::vector<int32_t> types{INT32_MIN, INT32_MAX};
+    for (int32_t t = -2; t <= 10000; t++)
+        types.push_back(t);
+    int32_t found = 0;
+    for (int32_t t : types) {
+        bool listed = false;
+        for (int32_t i = 0; i < callback_cnt; i++)
+            listed = listed || callbacks[i].type == t;
+        vlox_json_msg m{};
+        m.msg_type = t;
+        const int32_t rc = vlox_clear_msg(&m);
+        EXPECT_EQ(rc, listed ? VLOX_OK : VLOX_ERR_NO_TYPE) << t;
+        found += rc == VLOX_OK ? 1 : 0;
+    }
+    EXPECT_EQ(found, callback_cnt);
+}
+
 // Every description reachable from the dispatch table, each once.
 void collect_descriptions(const vlox::record_desc *d, std::vector<const vlox::record_desc *> *out) {
     if (std::find(out->begin(), out->end(), d) != out->end())

@@ -49,12 +49,60 @@ const int32_t callback_cnt = static_cast<int32_t>(sizeof callbacks / sizeof call
 
 namespace {
 
-const vlox::dispatch_row *find_row(int32_t type) {
-    for (int32_t i = 0; i < callback_cnt; i++) {
-        if (callbacks[i].type == type)
-            return &callbacks[i];
+// The lookup of a type's row: the rows' types in ascending order, each with
+// the index of its row, made when the library is built. No two rows have
+// one type, so the binary search over them finds the row that a search of
+// the table from its first row finds, in a handful of steps where that
+// search takes one step per row before it.
+#define TYPE_OF(type, constant, family, prefix, name, what) type,
+constexpr int32_t row_types[] = {VLOX_MESSAGES(TYPE_OF)};
+#undef TYPE_OF
+constexpr size_t n_rows = sizeof row_types / sizeof row_types[0];
+static_assert(n_rows == sizeof callbacks / sizeof callbacks[0], "a type for every row");
+static_assert(n_rows <= 256, "a row's index fits a byte");
+
+struct type_row {
+    int32_t type;
+    uint8_t row;
+};
+struct type_rows {
+    type_row by_type[n_rows];
+};
+
+constexpr type_rows sorted_rows() {
+    type_rows r{};
+    for (size_t i = 0; i < n_rows; i++) {
+        // Insertion: the rows before i are sorted.
+        size_t j = i;
+        for (; j > 0 && r.by_type[j - 1].type > row_types[i]; j--)
+            r.by_type[j] = r.by_type[j - 1];
+        r.by_type[j] = type_row{row_types[i], static_cast<uint8_t>(i)};
     }
-    return nullptr;
+    return r;
+}
+constexpr type_rows rows = sorted_rows();
+
+constexpr bool types_unique() {
+    for (size_t i = 1; i < n_rows; i++) {
+        if (rows.by_type[i - 1].type == rows.by_type[i].type)
+            return false;
+    }
+    return true;
+}
+static_assert(types_unique(), "no two rows have one type");
+
+const vlox::dispatch_row *find_row(int32_t type) {
+    size_t lo = 0;
+    size_t hi = n_rows;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (rows.by_type[mid].type < type)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < n_rows && rows.by_type[lo].type == type ? &callbacks[rows.by_type[lo].row]
+                                                        : nullptr;
 }
 
 } // namespace
