@@ -4,10 +4,13 @@
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
+#include <yajl/yajl_gen.h>
+#include <yajl/yajl_tree.h>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -522,6 +525,101 @@ TEST(Dump, EveryTextOfEverySampleIsWholeWords) {
         vlox_delete_json_msg(msg);
     }
     mallopt(M_PERTURB, 0);
+}
+
+// The application reads a record's element blocks directly, so whatever
+// form a block takes while its message is filled, the record it is given
+// holds each block as one heap block of all its elements. The walk reads
+// the record's own pointers (not the library's accessor) into every
+// element of every array.
+void expect_plain_blocks(const void *rec, const vlox::record_desc &d, const std::string &where) {
+    for (uint32_t i = 0; i < d.n_fields; i++) {
+        const vlox::field_desc &f = d.fields[i];
+        if (f.kind == vlox::field_kind::record)
+            expect_plain_blocks(static_cast<const char *>(rec) + f.offset, *f.sub, where);
+        if (f.kind != vlox::field_kind::array || f.sent == vlox::sent_as::other_key)
+            continue;
+        const char *block = vlox::field_at<char *>(rec, f.offset);
+        if (!block)
+            continue;
+        const int32_t count = vlox::field_at<int32_t>(rec, f.count_off);
+        const std::string at = where + std::string(f.key);
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void *), 0u) << at;
+        ASSERT_GE(malloc_usable_size(const_cast<char *>(block)),
+                  static_cast<size_t>(count) * f.sub->size)
+            << at;
+        for (int32_t j = 0; j < count; j++)
+            expect_plain_blocks(block + static_cast<size_t>(j) * f.sub->size, *f.sub,
+                                at + "/" + std::to_string(j) + "/");
+    }
+}
+
+// The JSON value `v` written with every array of it grown to `n` elements
+// at least, by its first element again.
+void write_grown(yajl_gen g, yajl_val v, size_t n) {
+    if (YAJL_IS_OBJECT(v)) {
+        yajl_gen_map_open(g);
+        for (size_t i = 0; i < v->u.object.len; i++) {
+            const char *k = v->u.object.keys[i];
+            yajl_gen_string(g, reinterpret_cast<const unsigned char *>(k), std::strlen(k));
+            write_grown(g, v->u.object.values[i], n);
+        }
+        yajl_gen_map_close(g);
+    } else if (YAJL_IS_ARRAY(v)) {
+        yajl_gen_array_open(g);
+        const size_t len = v->u.array.len;
+        for (size_t i = 0; i < (len > 0 && len < n ? n : len); i++)
+            write_grown(g, v->u.array.values[i < len ? i : 0], n);
+        yajl_gen_array_close(g);
+    } else if (YAJL_IS_STRING(v)) {
+        const char *t = YAJL_GET_STRING(v);
+        yajl_gen_string(g, reinterpret_cast<const unsigned char *>(t), std::strlen(t));
+    } else if (YAJL_IS_NUMBER(v)) {
+        const char *t = YAJL_GET_NUMBER(v);
+        yajl_gen_number(g, t, std::strlen(t));
+    } else if (YAJL_IS_TRUE(v) || YAJL_IS_FALSE(v)) {
+        yajl_gen_bool(g, YAJL_IS_TRUE(v));
+    } else {
+        yajl_gen_null(g);
+    }
+}
+
+std::string grown(const std::string &json, size_t n) {
+    char err[256];
+    yajl_val v = yajl_tree_parse(json.c_str(), err, sizeof err);
+    EXPECT_NE(v, nullptr) << err;
+    if (!v)
+        return json;
+    yajl_gen g = yajl_gen_alloc(nullptr);
+    write_grown(g, v, n);
+    const unsigned char *buf = nullptr;
+    size_t len = 0;
+    yajl_gen_get_buf(g, &buf, &len);
+    std::string out(reinterpret_cast<const char *>(buf), len);
+    yajl_gen_free(g);
+    yajl_tree_free(v);
+    return out;
+}
+
+// Every sample, as it is and with every array grown to 100 elements (past
+// the size at which a block is filled in pieces, on every platform).
+TEST(Blocks, EveryBlockOfARecordIsOneHeapBlock) {
+    size_t grown_blocks = 0;
+    for (const std::string &path : vtest::list_files(VLOXMSG_EXAMPLES_DIR, ".json")) {
+        const int32_t type = vtest::type_of_file(path);
+        const std::string text = vtest::read_file(path);
+        for (const std::string &json : {text, grown(text, 100)}) {
+            vlox_json_msg *msg = vtest::parse_ok(json, type);
+            ASSERT_NE(msg, nullptr) << path;
+            for (int32_t i = 0; i < callback_cnt; i++) {
+                if (callbacks[i].type == type)
+                    expect_plain_blocks(msg, *callbacks[i].desc, path + ": ");
+            }
+            vlox_delete_json_msg(msg);
+        }
+        grown_blocks += grown(text, 100).size() > text.size() ? 1 : 0;
+    }
+    EXPECT_GT(grown_blocks, 30u);
 }
 
 } // namespace
