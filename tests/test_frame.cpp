@@ -555,21 +555,22 @@ void expect_plain_blocks(const void *rec, const vlox::record_desc &d, const std:
 }
 
 // The JSON value `v` written with every array of it grown to `n` elements
-// at least, by its first element again.
-void write_grown(yajl_gen g, yajl_val v, size_t n) {
+// at least, by its first element again; `*grew` counts the arrays grown.
+void write_grown(yajl_gen g, yajl_val v, size_t n, size_t *grew) {
     if (YAJL_IS_OBJECT(v)) {
         yajl_gen_map_open(g);
         for (size_t i = 0; i < v->u.object.len; i++) {
             const char *k = v->u.object.keys[i];
             yajl_gen_string(g, reinterpret_cast<const unsigned char *>(k), std::strlen(k));
-            write_grown(g, v->u.object.values[i], n);
+            write_grown(g, v->u.object.values[i], n, grew);
         }
         yajl_gen_map_close(g);
     } else if (YAJL_IS_ARRAY(v)) {
         yajl_gen_array_open(g);
         const size_t len = v->u.array.len;
+        *grew += len > 0 && len < n ? 1 : 0;
         for (size_t i = 0; i < (len > 0 && len < n ? n : len); i++)
-            write_grown(g, v->u.array.values[i < len ? i : 0], n);
+            write_grown(g, v->u.array.values[i < len ? i : 0], n, grew);
         yajl_gen_array_close(g);
     } else if (YAJL_IS_STRING(v)) {
         const char *t = YAJL_GET_STRING(v);
@@ -584,14 +585,14 @@ void write_grown(yajl_gen g, yajl_val v, size_t n) {
     }
 }
 
-std::string grown(const std::string &json, size_t n) {
+std::string grown(const std::string &json, size_t n, size_t *grew) {
     char err[256];
     yajl_val v = yajl_tree_parse(json.c_str(), err, sizeof err);
     EXPECT_NE(v, nullptr) << err;
     if (!v)
         return json;
     yajl_gen g = yajl_gen_alloc(nullptr);
-    write_grown(g, v, n);
+    write_grown(g, v, n, grew);
     const unsigned char *buf = nullptr;
     size_t len = 0;
     yajl_gen_get_buf(g, &buf, &len);
@@ -601,14 +602,15 @@ std::string grown(const std::string &json, size_t n) {
     return out;
 }
 
-// Every sample, as it is and with every array grown to 100 elements (past
-// the size at which a block is filled in pieces, on every platform).
+// Every sample, as it is and with every array grown to 200 elements: past
+// the size at which a block is filled in pieces, on every platform, even
+// for elements of one pointer.
 TEST(Blocks, EveryBlockOfARecordIsOneHeapBlock) {
-    size_t grown_blocks = 0;
+    size_t grown_arrays = 0;
     for (const std::string &path : vtest::list_files(VLOXMSG_EXAMPLES_DIR, ".json")) {
         const int32_t type = vtest::type_of_file(path);
         const std::string text = vtest::read_file(path);
-        for (const std::string &json : {text, grown(text, 100)}) {
+        for (const std::string &json : {text, grown(text, 200, &grown_arrays)}) {
             vlox_json_msg *msg = vtest::parse_ok(json, type);
             ASSERT_NE(msg, nullptr) << path;
             for (int32_t i = 0; i < callback_cnt; i++) {
@@ -617,9 +619,9 @@ TEST(Blocks, EveryBlockOfARecordIsOneHeapBlock) {
             }
             vlox_delete_json_msg(msg);
         }
-        grown_blocks += grown(text, 100).size() > text.size() ? 1 : 0;
     }
-    EXPECT_GT(grown_blocks, 30u);
+    // The samples hold arrays of elements of most types.
+    EXPECT_GT(grown_arrays, 30u);
 }
 
 } // namespace
