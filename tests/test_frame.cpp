@@ -1,11 +1,10 @@
 // The frame's entry points, the document tree and the field helpers.
+#include "json_write.h"
 #include "record_texts.h"
 #include "support.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
-#include <yajl/yajl_gen.h>
-#include <yajl/yajl_tree.h>
 
 #include <malloc.h>
 
@@ -560,8 +559,7 @@ void write_grown(yajl_gen g, yajl_val v, size_t n, size_t *grew) {
     if (YAJL_IS_OBJECT(v)) {
         yajl_gen_map_open(g);
         for (size_t i = 0; i < v->u.object.len; i++) {
-            const char *k = v->u.object.keys[i];
-            yajl_gen_string(g, reinterpret_cast<const unsigned char *>(k), std::strlen(k));
+            vtest::write_string(g, v->u.object.keys[i]);
             write_grown(g, v->u.object.values[i], n, grew);
         }
         yajl_gen_map_close(g);
@@ -572,16 +570,8 @@ void write_grown(yajl_gen g, yajl_val v, size_t n, size_t *grew) {
         for (size_t i = 0; i < (len > 0 && len < n ? n : len); i++)
             write_grown(g, v->u.array.values[i < len ? i : 0], n, grew);
         yajl_gen_array_close(g);
-    } else if (YAJL_IS_STRING(v)) {
-        const char *t = YAJL_GET_STRING(v);
-        yajl_gen_string(g, reinterpret_cast<const unsigned char *>(t), std::strlen(t));
-    } else if (YAJL_IS_NUMBER(v)) {
-        const char *t = YAJL_GET_NUMBER(v);
-        yajl_gen_number(g, t, std::strlen(t));
-    } else if (YAJL_IS_TRUE(v) || YAJL_IS_FALSE(v)) {
-        yajl_gen_bool(g, YAJL_IS_TRUE(v));
     } else {
-        yajl_gen_null(g);
+        vtest::write_scalar(g, v);
     }
 }
 
@@ -591,13 +581,7 @@ std::string grown(const std::string &json, size_t n, size_t *grew) {
     EXPECT_NE(v, nullptr) << err;
     if (!v)
         return json;
-    yajl_gen g = yajl_gen_alloc(nullptr);
-    write_grown(g, v, n, grew);
-    const unsigned char *buf = nullptr;
-    size_t len = 0;
-    yajl_gen_get_buf(g, &buf, &len);
-    std::string out(reinterpret_cast<const char *>(buf), len);
-    yajl_gen_free(g);
+    std::string out = vtest::generated_text([&](yajl_gen g) { write_grown(g, v, n, grew); });
     yajl_tree_free(v);
     return out;
 }

@@ -9,11 +9,10 @@
 // and the result must be the same. Whatever shortcut the fill takes for
 // members in the usual order, these texts take it, miss it half-way, or
 // never take it.
+#include "json_write.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
-#include <yajl/yajl_gen.h>
-#include <yajl/yajl_tree.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,12 +41,8 @@ using rewrite = std::function<std::vector<member>(const std::vector<member> &)>;
 
 void write(yajl_gen g, yajl_val v, const rewrite *how);
 
-void write_string(yajl_gen g, const std::string &s) {
-    yajl_gen_string(g, reinterpret_cast<const unsigned char *>(s.data()), s.size());
-}
-
 void write_member(yajl_gen g, const member &m, const rewrite *how) {
-    write_string(g, m.key);
+    vtest::write_string(g, m.key);
     const bool container = YAJL_IS_OBJECT(m.value) || YAJL_IS_ARRAY(m.value);
     switch (m.how) {
     case as::rewritten:
@@ -69,7 +64,7 @@ void write_member(yajl_gen g, const member &m, const rewrite *how) {
         break;
     }
     if (YAJL_IS_STRING(m.value))
-        write_string(g, std::string("x") + m.value->u.string);
+        vtest::write_string(g, std::string("x") + m.value->u.string);
     else if (YAJL_IS_NUMBER(m.value))
         yajl_gen_number(g, m.value->u.number.r[0] == '7' ? "8" : "7", 1);
     else if (YAJL_IS_TRUE(m.value) || YAJL_IS_FALSE(m.value))
@@ -92,27 +87,14 @@ void write(yajl_gen g, yajl_val v, const rewrite *how) {
         for (size_t i = 0; i < v->u.array.len; i++)
             write(g, v->u.array.values[i], how);
         yajl_gen_array_close(g);
-    } else if (YAJL_IS_STRING(v)) {
-        write_string(g, v->u.string);
-    } else if (YAJL_IS_NUMBER(v)) {
-        yajl_gen_number(g, v->u.number.r, std::char_traits<char>::length(v->u.number.r));
-    } else if (YAJL_IS_TRUE(v) || YAJL_IS_FALSE(v)) {
-        yajl_gen_bool(g, YAJL_IS_TRUE(v));
     } else {
-        yajl_gen_null(g);
+        vtest::write_scalar(g, v);
     }
 }
 
 // The JSON text of `root` with every object's members rewritten by `how`.
 std::string text_of(yajl_val root, const rewrite &how) {
-    yajl_gen g = yajl_gen_alloc(nullptr);
-    write(g, root, &how);
-    const unsigned char *buf = nullptr;
-    size_t len = 0;
-    yajl_gen_get_buf(g, &buf, &len);
-    std::string out(reinterpret_cast<const char *>(buf), len);
-    yajl_gen_free(g);
-    return out;
+    return vtest::generated_text([&](yajl_gen g) { write(g, root, &how); });
 }
 
 // Each member written as `how`.
