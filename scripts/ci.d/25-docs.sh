@@ -53,20 +53,27 @@ echo "docs: the front page has its five sections and links to the calls, codes, 
 
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
+# expect_doxygen_failure PATTERN WHAT NAMED: doxygen on the header copy in
+# $TMP must fail (it was given WHAT) with a line matching PATTERN (which
+# names NAMED).
+expect_doxygen_failure() {
+    if doxygen "$TMP/Doxyfile" >"$TMP/log" 2>&1; then
+        cat "$TMP/log"
+        echo "docs: doxygen passed $2"
+        exit 1
+    fi
+    grep -q "$1" "$TMP/log" || {
+        cat "$TMP/log"
+        echo "docs: doxygen failed without naming $3"
+        exit 1
+    }
+}
 sed 's/^typedef struct weather_info {$/&\n    int32_t undocumented_field;/' src/vloxmsglib/vloxmsg.h >"$TMP/vloxmsg.h"
 grep -q undocumented_field "$TMP/vloxmsg.h"
 printf '@INCLUDE = %s/Doxyfile\nINPUT = %s/vloxmsg.h\nOUTPUT_DIRECTORY = %s/out\n' \
     "$PWD" "$TMP" "$TMP" >"$TMP/Doxyfile"
-if doxygen "$TMP/Doxyfile" >"$TMP/log" 2>&1; then
-    cat "$TMP/log"
-    echo "docs: doxygen passed a header with an undocumented field"
-    exit 1
-fi
-grep -q 'undocumented_field.*is not documented' "$TMP/log" || {
-    cat "$TMP/log"
-    echo "docs: doxygen failed without naming the undocumented field"
-    exit 1
-}
+expect_doxygen_failure 'undocumented_field.*is not documented' \
+    "a header with an undocumented field" "the undocumented field"
 echo "docs: an undocumented field fails the check"
 
 # Every function's return is documented: a copy of the header without the
@@ -77,14 +84,6 @@ if cmp -s "$TMP/vloxmsg.h" src/vloxmsglib/vloxmsg.h; then
     echo "docs: the header copy still documents the return of vlox_result_text()"
     exit 1
 fi
-if doxygen "$TMP/Doxyfile" >"$TMP/log" 2>&1; then
-    cat "$TMP/log"
-    echo "docs: doxygen passed a function whose return is not documented"
-    exit 1
-fi
-grep -q 'return type of member vlox_result_text is not documented' "$TMP/log" || {
-    cat "$TMP/log"
-    echo "docs: doxygen failed without naming the function whose return is not documented"
-    exit 1
-}
+expect_doxygen_failure 'return type of member vlox_result_text is not documented' \
+    "a function whose return is not documented" "the function whose return is not documented"
 echo "docs: a function without its return documented fails the check"
