@@ -1704,7 +1704,7 @@ void expect_same(const json_value *v, const vlox::node *n, const std::string &wh
         return;
     case vlox::node_number: {
         bool plain;
-        EXPECT_EQ(vlox_tool::number_value(v->text, v->len, &plain), n->u.num) << where;
+        EXPECT_EQ(vlox_tool::number_value(v->text, v->len, &plain), vlox::number_of(n)) << where;
         return;
     }
     case vlox::node_object:

@@ -285,6 +285,36 @@ TEST(Tree, NumberValue) {
         EXPECT_EQ(vlox::number_value(c.text, strlen(c.text)), c.value) << c.text;
 }
 
+// The tree's memory: pieces of every size modulo the wide alignment, a few
+// larger than a block, nodes' and the parser's pieces mixed. Each must have
+// its alignment and keep its bytes until the arena is released.
+TEST(Tree, ArenaPiecesAreAlignedAndApart) {
+    vlox::arena mem;
+    ASSERT_NE(mem.start(sizeof(void *)), nullptr);
+    struct piece {
+        unsigned char *at;
+        size_t n;
+        unsigned char mark;
+    };
+    std::vector<piece> pieces;
+    for (size_t i = 0; i < 600; i++) {
+        const size_t n = (i * 37) % 97 + 1 + (i % 97 == 0 ? vlox::small_request : 0);
+        const bool wide = i % 3 == 0;
+        void *p = wide ? mem.alloc_wide(n) : mem.alloc(n);
+        ASSERT_NE(p, nullptr);
+        const size_t alignment = wide ? alignof(uint64_t) : alignof(void *);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << i << " of " << n << " bytes";
+        const auto mark = static_cast<unsigned char>(i);
+        std::memset(p, mark, n);
+        pieces.push_back({static_cast<unsigned char *>(p), n, mark});
+    }
+    for (const piece &p : pieces) {
+        for (size_t k = 0; k < p.n; k++)
+            ASSERT_EQ(p.at[k], p.mark) << "a piece of " << p.n << " bytes was overwritten";
+    }
+    mem.release();
+}
+
 TEST(Tree, DeepNestingIsNotACrash) {
     const size_t depth = 1000000;
     std::string arrays = std::string(depth, '[') + std::string(depth, ']');

@@ -238,7 +238,7 @@ TEST(Stress, HundredThousandDigitNumber) {
         const vlox::node *root = vlox::tree_root(t);
         ASSERT_EQ(root->kind, vlox::node_array);
         ASSERT_EQ(root->len, 1u);
-        EXPECT_EQ(root->u.first->u.num, *sign ? INT64_MIN : INT64_MAX);
+        EXPECT_EQ(vlox::number_of(root->u.first), *sign ? INT64_MIN : INT64_MAX);
         vlox::tree_free(t);
     }
 }

@@ -26,7 +26,9 @@ constexpr size_t small_request = 125 * sizeof(void *);
 // Memory for the many small pieces of one call's document tree, released
 // together: heap blocks of small_request bytes, carved up in order; a piece
 // larger than that (a long string with escapes) gets a block of its own.
-// Pieces are aligned for a pointer and a 64-bit integer.
+// The tree's nodes need a pointer's alignment only, which on a 32-bit target
+// spares them the padding of 64-bit alignment; blocks handed to the parser
+// are aligned for a 64-bit integer as well, as malloc's would be.
 struct arena_block;
 class arena {
   public:
@@ -34,8 +36,9 @@ class arena {
     // (the object that holds the arena, say); null on exhaustion, with
     // nothing held.
     void *start(size_t n) noexcept;
+    // `n` bytes aligned for a pointer.
     void *alloc(size_t n) noexcept {
-        n = align(n);
+        n = (n + grain - 1) & ~(grain - 1);
         if (static_cast<size_t>(end_ - cur_) >= n) {
             void *p = cur_;
             cur_ += n;
@@ -43,12 +46,26 @@ class arena {
         }
         return alloc_slow(n);
     }
+    // `n` bytes aligned for a pointer and a 64-bit integer.
+    void *alloc_wide(size_t n) noexcept {
+        if constexpr (grain == wide)
+            return alloc(n);
+        n = align(n);
+        const size_t pad = (0 - reinterpret_cast<uintptr_t>(cur_)) & (wide - 1);
+        if (static_cast<size_t>(end_ - cur_) >= pad + n) {
+            char *p = cur_ + pad;
+            cur_ = p + n;
+            return p;
+        }
+        return alloc_slow(n); // a new block starts wide-aligned
+    }
     // Frees every block; the arena may live in its first block.
     void release() noexcept;
 
-    static constexpr size_t align(size_t n) {
-        return (n + alignof(uint64_t) - 1) & ~(alignof(uint64_t) - 1);
-    }
+    static constexpr size_t grain = alignof(void *);
+    static constexpr size_t wide = alignof(uint64_t) > grain ? alignof(uint64_t) : grain;
+    // `n` rounded up to a multiple of `wide`.
+    static constexpr size_t align(size_t n) { return (n + wide - 1) & ~(wide - 1); }
 
   private:
     void *alloc_slow(size_t n) noexcept;

@@ -41,7 +41,7 @@ void vlox::store_number_text(const node *v, char **field) noexcept {
     char text[24];
     char *end = text + sizeof text;
     *--end = '\0';
-    char *p = vlox::format_int64(end, v ? v->u.num : 0);
+    char *p = vlox::format_int64(end, v ? vlox::number_of(v) : 0);
     char *copy = vlox::text_copy(p, static_cast<size_t>(end - p));
     if (!copy)
         vlox::report_at("yajl_tree_get_uint_and_copy", __LINE__, " Error, out of memory.");

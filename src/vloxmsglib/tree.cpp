@@ -37,7 +37,8 @@ namespace vlox {
 
 namespace {
 
-static_assert(alignof(node) <= alignof(uint64_t), "the arena keeps nodes aligned");
+static_assert(alignof(node) <= arena::grain, "the arena keeps nodes aligned");
+static_assert(sizeof(void *) != 4 || sizeof(node) == 20, "a node is five words on 32-bit targets");
 
 constexpr size_t align_up(size_t n) {
     return arena::align(n);
@@ -81,6 +82,7 @@ class tree {
     size_t error_len;
 
     void *alloc(size_t n) noexcept { return mem.alloc(n); }
+    void *alloc_wide(size_t n) noexcept { return mem.alloc_wide(n); }
 };
 
 namespace {
@@ -184,7 +186,7 @@ void *yajl_block_malloc(void *p, size_t size) {
     const size_t need = align_up(small_header + size);
     char *block = nullptr;
     if (size <= small_yajl_block) {
-        block = static_cast<char *>(b->t->alloc(need));
+        block = static_cast<char *>(b->t->alloc_wide(need));
     } else if (need <= yajl_area_size - b->yajl_area_used) {
         block = b->yajl_area + b->yajl_area_used;
         b->yajl_area_used += need;
@@ -394,7 +396,7 @@ int on_number(void *p, const char *text, size_t len) {
     node *n = ctx(p)->place(node_number, 0, nullptr);
     if (!n)
         return 0;
-    n->u.num = number_value(text, len);
+    set_number(n, number_value(text, len));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vlox {
@@ -34,13 +35,42 @@ struct node {
     // matches, whatever its exact length.
     uint32_t key_len : 29;
     uint32_t kind : 3; // node_kind
-    uint32_t len;      // string length, or number of children of a container
+    // A number's 64-bit value (number_of) fills `u` where that is eight
+    // bytes; on a 32-bit target its high word takes the place of `len`, so
+    // that a node is five words there, not six.
     union {
-        const char *str; // node_string
-        int64_t num;     // node_number: its 64-bit integer value
-        node *first;     // node_object, node_array: first child
+        uint32_t len;      // string length, or number of children of a container
+        uint32_t num_high; // node_number on a 32-bit target: the value's high word
+    };
+    union {
+        const char *str;  // node_string
+        uint32_t num_low; // node_number on a 32-bit target: the value's low word
+        node *first;      // node_object, node_array: first child
     } u;
 };
+
+constexpr bool number_in_u = sizeof(node::u) >= sizeof(int64_t);
+
+// Stores the 64-bit integer value of a number node.
+inline void set_number(node *n, int64_t v) noexcept {
+    if constexpr (number_in_u) {
+        std::memcpy(&n->u, &v, sizeof v);
+    } else {
+        n->num_high = static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32);
+        n->u.num_low = static_cast<uint32_t>(v);
+    }
+}
+
+// The 64-bit integer value of a number node.
+inline int64_t number_of(const node *n) noexcept {
+    if constexpr (number_in_u) {
+        int64_t v;
+        std::memcpy(&v, &n->u, sizeof v);
+        return v;
+    } else {
+        return static_cast<int64_t>(uint64_t{n->num_high} << 32 | n->u.num_low);
+    }
+}
 
 class tree;
 
@@ -75,7 +105,8 @@ const node *tree_get(const node *obj, std::string_view key, node_kind kind) noex
 
 // The low 32 bits of a number node's value; 0 for a null node.
 inline int32_t low_32_bits(const node *num) noexcept {
-    return num ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(num->u.num))) : 0;
+    return num ? static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(number_of(num))))
+               : 0;
 }
 
 } // namespace vlox
