@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +45,52 @@ TEST(Frame, InvalidParams) {
                   "[vlox_parse_json_msg] BUG, invalid params\n");
         EXPECT_EQ(msg, sentinel);
     }
+}
+
+// The length of a call's text: every length to 100 at every alignment of
+// 32, with more bytes after the NUL; and texts whose NUL is the last byte
+// before an unreadable page, alone and as whole calls of every sample, which
+// must print what the same text prints anywhere else.
+TEST(Frame, TheTextEndsAtItsNul) {
+    std::vector<char> buf(160, 'a');
+    for (size_t at = 0; at < 32; at++) {
+        for (size_t n = 0; n <= 100; n++) {
+            buf[at + n] = '\0';
+            EXPECT_EQ(vlox::text_length(&buf[at]), n) << at << " " << n;
+            buf[at + n] = 'a';
+        }
+    }
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const std::vector<std::string> paths = vtest::list_files(VLOXMSG_EXAMPLES_DIR, ".json");
+    size_t longest = 0;
+    for (const std::string &path : paths)
+        longest = std::max(longest, vtest::read_file(path).size());
+    const size_t room = (longest / page + 1) * page;
+    void *map =
+        mmap(nullptr, room + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char *const guard = static_cast<char *>(map) + room;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    auto at_the_end = [&](const std::string &text) {
+        char *p = guard - text.size() - 1;
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        return p;
+    };
+    for (size_t n : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{100}})
+        EXPECT_EQ(vlox::text_length(at_the_end(std::string(n, 'b'))), n);
+    for (const std::string &path : paths) {
+        const std::string text = vtest::read_file(path);
+        const int type = vtest::type_of_file(path);
+        const std::string expected = vtest::run_case(text, type);
+        vlox_json_msg *msg = nullptr;
+        testing::internal::CaptureStdout();
+        const int rc = vlox_parse_json_msg(at_the_end(text), &msg, type);
+        const std::string out = testing::internal::GetCapturedStdout();
+        vlox_delete_json_msg(msg);
+        EXPECT_EQ(vtest::normalize_lines(out) + "result: " + std::to_string(rc) + "\n", expected)
+            << path;
+    }
+    munmap(map, room + page);
 }
 
 TEST(Frame, UnknownTypePrintsNothing) {

@@ -33,6 +33,21 @@ inline char *copy_short(char *p, const char *src, size_t n) noexcept {
     return p + n;
 }
 
+// The length of the NUL-terminated text at `s`, the whole message text of a
+// call. glibc's memchr is vectorised on 32-bit ARM, where its strlen takes
+// three times the instructions per byte; memchr behaves as if it read the
+// bytes in order and stopped at the first match, so it may be handed any
+// bound that stays inside the address space.
+inline size_t text_length(const char *s) noexcept {
+#if defined(__arm__) && defined(__GLIBC__)
+    const uintptr_t room = UINTPTR_MAX - reinterpret_cast<uintptr_t>(s);
+    const size_t bound = room < PTRDIFF_MAX ? room : PTRDIFF_MAX;
+    return static_cast<size_t>(static_cast<const char *>(std::memchr(s, '\0', bound)) - s);
+#else
+    return std::strlen(s);
+#endif
+}
+
 // Whether the `n` bytes at `a` and `b` are the same. Keys are short: up to
 // 16 bytes they are compared as two fixed-size pieces that overlap (plain
 // loads, where a call of memcmp would cost more than the comparison).

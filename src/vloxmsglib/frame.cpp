@@ -157,7 +157,7 @@ extern "C" VLOX_API int32_t vlox_parse_json_msg(const char *json, vlox_json_msg 
         return VLOX_ERR_NOMEM;
 
     vlox::tree *t = nullptr;
-    switch (vlox::tree_parse(json, std::strlen(json), &t)) {
+    switch (vlox::tree_parse(json, vlox::text_length(json), &t)) {
     case vlox::tree_status::ok:
         break;
     case vlox::tree_status::no_memory:
