@@ -8,6 +8,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__arm__) && defined(__GLIBC__)
+#include <sys/auxv.h>
+#endif
+
 namespace vlox {
 
 // Copies the `n` bytes at `src` to `p` and gives the end of the copy. Most
@@ -34,18 +38,20 @@ inline char *copy_short(char *p, const char *src, size_t n) noexcept {
 }
 
 // The length of the NUL-terminated text at `s`, the whole message text of a
-// call. glibc's memchr is vectorised on 32-bit ARM, where its strlen takes
-// three times the instructions per byte; memchr behaves as if it read the
-// bytes in order and stopped at the first match, so it may be handed any
-// bound that stays inside the address space.
+// call. On a 32-bit ARM core with NEON glibc's memchr is vectorised, and
+// its strlen takes three times the instructions per byte (without NEON,
+// memchr takes more than strlen); memchr behaves as if it read the bytes in
+// order and stopped at the first match, so it may be handed any bound that
+// stays inside the address space.
 inline size_t text_length(const char *s) noexcept {
-#if defined(__arm__) && defined(__GLIBC__)
-    const uintptr_t room = UINTPTR_MAX - reinterpret_cast<uintptr_t>(s);
-    const size_t bound = room < PTRDIFF_MAX ? room : PTRDIFF_MAX;
-    return static_cast<size_t>(static_cast<const char *>(std::memchr(s, '\0', bound)) - s);
-#else
-    return std::strlen(s);
+#if defined(__arm__) && defined(__GLIBC__) && defined(HWCAP_ARM_NEON)
+    if (getauxval(AT_HWCAP) & HWCAP_ARM_NEON) {
+        const uintptr_t room = UINTPTR_MAX - reinterpret_cast<uintptr_t>(s);
+        const size_t bound = room < PTRDIFF_MAX ? room : PTRDIFF_MAX;
+        return static_cast<size_t>(static_cast<const char *>(std::memchr(s, '\0', bound)) - s);
+    }
 #endif
+    return std::strlen(s);
 }
 
 // Whether the `n` bytes at `a` and `b` are the same. Keys are short: up to
