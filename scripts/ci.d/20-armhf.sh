@@ -1,7 +1,9 @@
 #!/bin/sh
 # CI job: the target, 32-bit ARM (armhf).
 #  1. Cross-builds into build-armhf/ and runs the whole test suite under
-#     qemu user-mode emulation (scripts/cross-test.sh).
+#     qemu user-mode emulation (scripts/cross-test.sh); then the frame's,
+#     the tree's and the golden tests again on a core without NEON (qemu's
+#     Cortex-R5F), where the library finds a text's length another way.
 #  2. Cross-builds with testing off from a sysroot (CMAKE_SYSROOT) made of
 #     the armhf Debian packages of the C library and YAJL, on a PATH
 #     without qemu, for the prefix /usr, and stages the install with
@@ -27,6 +29,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 start=$(date +%s)
 sh scripts/cross-test.sh
+(cd build-armhf && QEMU_CPU=cortex-r5f ctest --output-on-failure -j "$(nproc)" -R '^(Frame|Tree|Golden)\.')
 echo "armhf tests: $(($(date +%s) - start)) s"
 
 start=$(date +%s)
