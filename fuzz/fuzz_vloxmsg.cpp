@@ -62,7 +62,7 @@ void expect_same(const vlox_tool::json_value *root, const vlox::node *node_root)
             (v->len != n->len || std::memcmp(v->text, n->u.str, v->len) != 0))
             differs("a text");
         if (n->kind == vlox::node_number &&
-            vlox_tool::number_value(v->text, v->len, &plain) != n->u.num)
+            vlox_tool::number_value(v->text, v->len, &plain) != vlox::number_of(n))
             differs("a number");
         const bool container = n->kind == vlox::node_object || n->kind == vlox::node_array;
         if (container && v->len != n->len)
