@@ -56,10 +56,10 @@ vlox_json_msg *parse_ok(const std::string &json, int type, std::string *out) {
     return msg;
 }
 
-std::string run_case(const std::string &json, int type) {
+std::string run_case(const char *json, int type) {
     vlox_json_msg *msg = nullptr;
     testing::internal::CaptureStdout();
-    int rc = vlox_parse_json_msg(json.c_str(), &msg, type);
+    int rc = vlox_parse_json_msg(json, &msg, type);
     std::string out = testing::internal::GetCapturedStdout();
     vlox_delete_json_msg(msg);
     return normalize_lines(out) + "result: " + std::to_string(rc) + "\n";

@@ -50,7 +50,10 @@ std::string normalize_lines(const std::string &out);
 vlox_json_msg *parse_ok(const std::string &json, int type, std::string *out = nullptr);
 
 // What a call prints, followed by "result: N".
-std::string run_case(const std::string &json, int type);
+std::string run_case(const char *json, int type);
+inline std::string run_case(const std::string &json, int type) {
+    return run_case(json.c_str(), type);
+}
 
 // Standard output (file descriptor 1) goes to a temporary file while this
 // lives; finish() restores it and returns what was written meanwhile.

@@ -1,5 +1,6 @@
 // Audio content messages: records as the application reads them.
 #include "support.h"
+#include "table_row.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
@@ -194,10 +195,8 @@ struct huge_list {
 };
 
 const vlox::dispatch_row &row_of(int32_t type) {
-    for (int32_t i = 0; i < callback_cnt; i++) {
-        if (callbacks[i].type == type)
-            return callbacks[i];
-    }
+    if (const vlox::dispatch_row *row = vtest::table_row(type))
+        return *row;
     ADD_FAILURE() << "no row for " << type;
     return callbacks[0];
 }

@@ -32,6 +32,7 @@
 #include "contract.h"
 #include "json_reader.h"
 #include "support.h"
+#include "table_row.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
@@ -745,10 +746,8 @@ class record_reader {
 // ---------------------------------------------------------------------------
 
 const vlox::dispatch_row &dispatch_row_of(const vlox_tool::row &r) {
-    for (int32_t i = 0; i < callback_cnt; i++) {
-        if (callbacks[i].type == r.type)
-            return callbacks[i];
-    }
+    if (const vlox::dispatch_row *row = vtest::table_row(r.type))
+        return *row;
     ADD_FAILURE() << "no dispatch row for " << r.type;
     return callbacks[0];
 }

@@ -2,6 +2,7 @@
 #include "json_write.h"
 #include "record_texts.h"
 #include "support.h"
+#include "table_row.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +83,7 @@ TEST(Frame, TheTextEndsAtItsNul) {
         const std::string text = vtest::read_file(path);
         const int type = vtest::type_of_file(path);
         const std::string expected = vtest::run_case(text, type);
-        vlox_json_msg *msg = nullptr;
-        testing::internal::CaptureStdout();
-        const int rc = vlox_parse_json_msg(at_the_end(text), &msg, type);
-        const std::string out = testing::internal::GetCapturedStdout();
-        vlox_delete_json_msg(msg);
-        EXPECT_EQ(vtest::normalize_lines(out) + "result: " + std::to_string(rc) + "\n", expected)
-            << path;
+        EXPECT_EQ(vtest::run_case(at_the_end(text), type), expected) << path;
     }
     munmap(map, room + page);
 }
@@ -201,9 +196,7 @@ TEST(Frame, ARowForExactlyTheTypesOfTheTable) {
         types.push_back(t);
     int32_t found = 0;
     for (int32_t t : types) {
-        bool listed = false;
-        for (int32_t i = 0; i < callback_cnt; i++)
-            listed = listed || callbacks[i].type == t;
+        const bool listed = vtest::table_row(t) != nullptr;
         vlox_json_msg m{};
         m.msg_type = t;
         const int32_t rc = vlox_clear_msg(&m);
@@ -595,10 +588,9 @@ TEST(Dump, EveryTextOfEverySampleIsWholeWords) {
         const int32_t type = vtest::type_of_file(path);
         vlox_json_msg *msg = vtest::parse_ok(vtest::read_file(path), type);
         ASSERT_NE(msg, nullptr) << path;
-        for (int32_t i = 0; i < callback_cnt; i++) {
-            if (callbacks[i].type == type)
-                expect_whole_words(msg, *callbacks[i].desc, path + ": ");
-        }
+        const vlox::dispatch_row *row = vtest::table_row(type);
+        ASSERT_NE(row, nullptr) << path;
+        expect_whole_words(msg, *row->desc, path + ": ");
         vlox_delete_json_msg(msg);
     }
     mallopt(M_PERTURB, 0);
@@ -675,10 +667,9 @@ TEST(Blocks, EveryBlockOfARecordIsOneHeapBlock) {
         for (const std::string &json : {text, grown(text, 200, &grown_arrays)}) {
             vlox_json_msg *msg = vtest::parse_ok(json, type);
             ASSERT_NE(msg, nullptr) << path;
-            for (int32_t i = 0; i < callback_cnt; i++) {
-                if (callbacks[i].type == type)
-                    expect_plain_blocks(msg, *callbacks[i].desc, path + ": ");
-            }
+            const vlox::dispatch_row *row = vtest::table_row(type);
+            ASSERT_NE(row, nullptr) << path;
+            expect_plain_blocks(msg, *row->desc, path + ": ");
             vlox_delete_json_msg(msg);
         }
     }

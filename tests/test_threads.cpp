@@ -13,6 +13,7 @@
 // Built with VLOXMSG_TSAN this is the ThreadSanitizer check.
 #include "heap_meter.h"
 #include "support.h"
+#include "table_row.h"
 #include "vloxmsg_internal.h"
 
 #include <gtest/gtest.h>
@@ -101,11 +102,7 @@ TEST(Threads, ConcurrentCallsKeepResultsAndWholeDumps) {
         }
         if (m.rc != 0)
             continue;
-        const vlox::dispatch_row *row = nullptr;
-        for (int32_t i = 0; i < callback_cnt && !row; i++) {
-            if (callbacks[i].type == m.type)
-                row = &callbacks[i];
-        }
+        const vlox::dispatch_row *row = vtest::table_row(m.type);
         ASSERT_NE(row, nullptr) << m.path;
         vtest::stdout_to_file capture;
         ASSERT_TRUE(capture.ok());
