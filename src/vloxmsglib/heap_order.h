@@ -38,7 +38,7 @@ class arena {
     void *start(size_t n) noexcept;
     // `n` bytes aligned for a pointer.
     void *alloc(size_t n) noexcept {
-        n = (n + grain - 1) & ~(grain - 1);
+        n = round_up(n, grain);
         if (static_cast<size_t>(end_ - cur_) >= n) {
             void *p = cur_;
             cur_ += n;
@@ -64,8 +64,10 @@ class arena {
 
     static constexpr size_t grain = alignof(void *);
     static constexpr size_t wide = alignof(uint64_t) > grain ? alignof(uint64_t) : grain;
+    // `n` rounded up to a multiple of `to`, a power of two.
+    static constexpr size_t round_up(size_t n, size_t to) { return (n + to - 1) & ~(to - 1); }
     // `n` rounded up to a multiple of `wide`.
-    static constexpr size_t align(size_t n) { return (n + wide - 1) & ~(wide - 1); }
+    static constexpr size_t align(size_t n) { return round_up(n, wide); }
 
   private:
     void *alloc_slow(size_t n) noexcept;
